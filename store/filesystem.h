@@ -1,0 +1,38 @@
+#pragma once
+// The one seam through which the store, the update core and the cli touch files, so that tests
+// can inject a failed write. Paths here are host paths (already resolved, see paths.h).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zem {
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // Whole file contents, or nothing when it cannot be opened.
+    virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+    // Replaces the file atomically: temporary file in the same directory, flushed, synced and
+    // renamed over the old one. On failure the old file is left as it was and false returned.
+    virtual bool WriteFileAtomic(const std::string& path, std::string_view bytes) = 0;
+    // Appends (creating the file when missing); truncate=true starts it anew.
+    virtual bool AppendFile(const std::string& path, std::string_view bytes, bool truncate) = 0;
+    virtual bool Exists(const std::string& path) = 0;
+};
+
+// The real disk.
+class DiskFileSystem : public FileSystem {
+public:
+    std::optional<std::string> ReadFile(const std::string& path) override;
+    bool WriteFileAtomic(const std::string& path, std::string_view bytes) override;
+    bool AppendFile(const std::string& path, std::string_view bytes, bool truncate) override;
+    bool Exists(const std::string& path) override;
+};
+
+// The process-wide default disk, for callers that do not inject one.
+FileSystem& DefaultFileSystem();
+
+}  // namespace zem
