@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/records.h"
@@ -13,7 +14,15 @@
 namespace zem {
 
 class FileSystem;  // store/filesystem.h
-class StoreReporter;
+
+// Where the store reports progress of long steps (the startup box's status line, the loading
+// lines of the cache). The GUI draws them; the headless companion ignores or prints them.
+class StoreReporter {
+public:
+    virtual ~StoreReporter() = default;
+    // One status text, as the startup box shows it (unpadded; the box pads to 31 characters).
+    virtual void StatusLine(std::string_view text) = 0;
+};
 
 // File-name slots of the start list (slot 12 is unused).
 enum FileSlot : int {
@@ -46,7 +55,14 @@ struct Store {
     std::string startDir;                // directory of the start list ("current directory")
 
     // Configuration (start list and parameter file).
-    std::array<std::string, kFileSlots> fileNames{};
+    // Names as the start list gives them (DOS form; see paths.h to turn them into host paths).
+    std::array<std::string, kFileSlots> fileNames{
+        "\\ZEM2W\\PARMS.ZEM",       "\\ZEM2W\\TABLE.ZEM",     "BASENAME",
+        "\\ZEM2W\\LOG.ZEM",         "\\PCPLUS\\PCPLUS.LOG",   "\\ZEM2W\\ASP\\DJNR1.ASP",
+        "\\ZEM2W\\ASP\\DJNR2.ASP", "\\ZEM2W\\ASP\\DJNR3.ASP", "\\ZEM2W\\ASP\\DJDAY.ASP",
+        "START.ZEM",                 "\\ZEM2W\\C01.ZEM",       "\\ZEM2W\\C02.ZEM",
+        "",                          "\\ZEM2W\\DATA\\",      "\\ZEM2W\\EPS.ZEM",
+        "\\ZEM2W\\NOTES\\",      "\\ZEM2W\\PALETTE.ZEM"};
     int dataMode = kModeR;
     int maxColors = 16;
     int maxTables = 60;
@@ -91,7 +107,8 @@ struct Store {
     StockRecord indexRecord{};
     StockRecord* curRecord = &workRecord;
     std::array<char, 8> searchKey{};     // 7 characters and a terminator
-    std::size_t allocationLimit = SIZE_MAX;  // test seam: bytes the cache may obtain
+    std::size_t allocationLimit = SIZE_MAX;  // test seam: bytes the cache blocks may obtain
+    int cacheBlocks = 0;                 // 32000-byte blocks obtained for the cache
 
     // Table definitions.
     std::vector<TableDef> tables;        // maxTables
