@@ -1,0 +1,71 @@
+// Market breadth: ADVANCES, DECLINES, ADVANCING VOLUME, DECLINING VOLUME and the ARMS INDEX
+// count, day by day, the ranked symbols that rose or fell against the day before.
+//
+// Every row asks every ranked symbol, so the symbols are the outer loop: each is selected once
+// (the cache window moves once per window) and adds its rises and falls to all rows. The counts
+// are the same as a row-by-row pass would give.
+#include <algorithm>
+
+#include "engine/daychange.h"
+#include "engine/families.h"
+#include "store/store.h"
+
+namespace zem {
+namespace {
+
+struct BreadthCounts {
+    std::array<std::int32_t, kDays> adv{};
+    std::array<std::int32_t, kDays> dec{};
+    std::array<std::int64_t, kDays> advVol{};
+    std::array<std::int64_t, kDays> decVol{};
+};
+
+// A rise adds the day's volume, a fall the volume of the earlier day compared with.
+void AddSymbol(const StockRecord& rec, int oldestDay, BreadthCounts& counts) {
+    ForEachDayChange(rec, oldestDay, [&](int r, const DayChange& d) {
+        if (d.close <= 0 || rec.closeWhole[d.prevDay] <= 0) return;
+        const auto ru = static_cast<std::size_t>(r);
+        if (d.close > d.prevClose) {
+            ++counts.adv[ru];
+            counts.advVol[ru] += d.volume;
+        } else if (d.close < d.prevClose) {
+            ++counts.dec[ru];
+            counts.decVol[ru] += d.prevVolume;
+        }
+    });
+}
+
+std::int32_t BreadthValue(int code, const BreadthCounts& counts, std::size_t r) {
+    const std::int64_t adv = counts.adv[r];
+    const std::int64_t dec = counts.dec[r];
+    switch (code) {
+        case kAdvances:
+            return ClampToCell(adv * 100);
+        case kDeclines:
+            return ClampToCell(dec * 100);
+        case kAdvancingVolume:
+            return ClampToCell(counts.advVol[r]);
+        case kDecliningVolume:
+            return ClampToCell(counts.decVol[r]);
+        default:  // ARMS INDEX
+            if (adv == 0 || dec == 0 || counts.advVol[r] == 0 || counts.decVol[r] == 0)
+                return kNoData;
+            return ClampToCell(adv * 100 / dec * counts.decVol[r] / counts.advVol[r]);
+    }
+}
+
+}  // namespace
+
+void MarketBreadth(ColumnContext& ctx) {
+    const int ranked = std::min(ctx.st.stockCount, ctx.st.rankCount);
+    BreadthCounts counts;
+    for (int s = 1; s <= ranked; ++s) {
+        ctx.Select(s);
+        AddSymbol(ctx.Record(), ctx.DayOfRow(0), counts);
+    }
+    ctx.SelectTableSymbol();
+    auto row = ctx.Row();
+    for (std::size_t r = 0; r < kDays; ++r) row[r] = BreadthValue(ctx.code, counts, r);
+}
+
+}  // namespace zem

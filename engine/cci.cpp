@@ -1,0 +1,69 @@
+// COMMODITY CHANNEL INDEX: (typical price - its average) / (1.5 x mean absolute deviation), in
+// hundredths. The typical price is the mean of the close and the highest and lowest close of the
+// last w days with data, in thousandths; the averages run over the last m values and leave the
+// oldest row out.
+#include <algorithm>
+
+#include "engine/datadays.h"
+#include "engine/families.h"
+
+namespace zem {
+namespace {
+
+// The mean of the last `m` (fewer near the start) of the values whose prefix sums are `sum`,
+// ending at value i.
+std::int64_t TrailingMean(std::span<const std::int64_t> sum, std::size_t i, int m) {
+    const std::size_t taken = std::min(i + 1, static_cast<std::size_t>(m));
+    return (sum[i + 1] - sum[i + 1 - taken]) / static_cast<std::int64_t>(taken);
+}
+
+}  // namespace
+
+void CommodityChannelIndex(ColumnContext& ctx) {
+    DataDays days;
+    CollectDataDays(ctx, days);
+    const int w = WindowDays(ctx.Param(6));
+    const int m = ctx.Param(3);
+    const auto count = static_cast<std::size_t>(days.count);
+    auto row = ctx.Row();
+    std::fill(row.begin(), row.begin() + kDays, kNoData);
+    if (w < 1) return;  // no window finds a close: no typical price
+
+    std::array<std::int32_t, kDays> hi{};
+    std::array<std::int32_t, kDays> lo{};
+    SlidingExtremes(std::span(days.close).first(count), w, hi, lo);
+    std::array<std::int32_t, kDays> typical{};
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::int64_t sum = std::int64_t{days.close[k]} + std::max(hi[k], kHighStart) +
+                                 std::min(lo[k], kLowStart);
+        typical[k] = ClampToCell(sum * 10 / 3);
+    }
+    if (m < 2) {
+        for (std::size_t k = 0; k < count; ++k) row[static_cast<std::size_t>(days.rowOf[k])] = typical[k];
+        return;
+    }
+
+    // Row 0 never takes part in the averages, so its day (if it has one) is left out: value i is
+    // day first + i.
+    const std::size_t first = (count > 0 && days.rowOf[0] == 0) ? 1 : 0;
+    const std::size_t values = count - std::min(first, count);
+    std::array<std::int64_t, kDays + 1> typicalSum{};
+    std::array<std::int32_t, kDays> deviation{};
+    std::array<std::int64_t, kDays + 1> deviationSum{};
+    for (std::size_t i = 0; i < values; ++i) {
+        typicalSum[i + 1] = typicalSum[i] + typical[first + i];
+        deviation[i] = ClampToCell(typical[first + i] - TrailingMean(typicalSum, i, m));
+        deviationSum[i + 1] = deviationSum[i] + std::abs(std::int64_t{deviation[i]});
+    }
+    for (std::size_t i = 0; i < values; ++i) {
+        const int r = days.rowOf[first + i];
+        if (r < w + m && r < 50) continue;
+        const std::size_t taken = std::min(i + 1, static_cast<std::size_t>(m));
+        const std::int64_t sum = deviationSum[i + 1] - deviationSum[i + 1 - taken];
+        const std::int64_t md15 = sum / static_cast<std::int64_t>(taken) * 15 / 10;
+        if (sum > 0 && md15 > 0)
+            row[static_cast<std::size_t>(r)] = ClampToCell(deviation[i] * std::int64_t{10000} / md15);
+    }
+}
+
+}  // namespace zem

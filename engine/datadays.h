@@ -1,0 +1,46 @@
+#pragma once
+// The days with data of one record in row order, and sliding extremes over them.
+//
+// The price oscillators and volume indicators look at "the last w days with data at or before a
+// row" (the stock data has one close per day, so a high or a low is the highest or lowest close
+// of such a window). Numbering those days k = 0, 1, ... from the oldest row, the window of the
+// day numbered k is k - w + 1 .. k (fewer near the start), so one pass over the days gives every
+// row's window, and the window that ends just before it (the "second window" of directional
+// movement and ease of movement) is the window of day k - w.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "store/records.h"
+
+namespace zem {
+
+struct ColumnContext;
+
+struct DataDays {
+    int count = 0;                                // days with data (close above 0)
+    std::array<std::int16_t, kDays> rowOf{};      // row of day k, oldest first
+    std::array<std::int16_t, kDays> dayOfRow{};   // per row: its k, or -1 without data
+    std::array<std::int32_t, kDays> close{};      // close of day k, hundredths
+    std::array<std::int32_t, kDays> rowClose{};   // close of every row (0 or less: no data)
+    std::array<std::int64_t, kDays + 1> volumeSum{};  // volumeSum[k]: volumes of days 0..k-1
+    std::array<std::int64_t, kDays + 1> packedSum{};  // the same for the packed volCents
+};
+
+// Collects the record the context has selected (the table's symbol).
+void CollectDataDays(ColumnContext& ctx, DataDays& days);
+
+// hi[k] and lo[k] := the highest and lowest of v[max(0, k - w + 1) .. k] for k < v.size(), w >= 1.
+void SlidingExtremes(std::span<const std::int32_t> v, int w, std::span<std::int32_t> hi,
+                     std::span<std::int32_t> lo);
+
+// The walks start their high at 0 and their low at 999999 (the largest close of valid data);
+// a close beyond that (only in damaged data) therefore never lowers the low below it.
+inline constexpr std::int32_t kHighStart = 0;
+inline constexpr std::int32_t kLowStart = kMaxClose;
+
+// A window length as a count of days: below 1 gives 0, above the ring gives the ring.
+inline int WindowDays(int w) { return w < 1 ? 0 : (w > kDays ? kDays : w); }
+
+}  // namespace zem
