@@ -47,6 +47,10 @@ bool AllocateTables(Store& st);
 // "\nMemory Allocation Failed" logged; shrunk is then set. False when not even block 0 is had.
 bool AllocateCache(Store& st, bool* shrunk);
 
+// Forgets which cache window LoadEarnings merged: every (re)load of the cache window calls it,
+// so that earnings are merged again into the freshly read records.
+inline void ForgetEarningsWindow(Store& st) { st.earningsWindow = 0; }
+
 // AllocateTables then AllocateCache.
 bool AllocateStore(Store& st, bool* shrunk);
 
