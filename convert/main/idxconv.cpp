@@ -1,0 +1,3 @@
+#include "convert/idxconv.h"
+
+int main(int argc, char* argv[]) { return zem::RunIdxconv(argc, argv); }
