@@ -49,6 +49,15 @@ SYMBOLS = [
     ("ZPHR", "ZEPHYRIDGE WIND", 6.85, 0.029, 1.3, 0.25, 1_600_000, None, False),
 ]
 
+# Quarterly earnings given in full (hundredths, MAR 23 ... DEC 26) instead of generated.
+EPS_QUARTERS = {
+    "KLDR": [18, 21, 19, 24, 16, 15, 12, 14, 9, 6, -3, -5, -4, -6, -5, -3],
+}
+
+# Symbols whose first earnings year (2023) is known only as a yearly figure: the earnings file
+# gives four zero quarters and the year's total, which the program spreads over the quarters.
+EPS_YEARLY_ONLY = ["PLDN", "WNDL"]
+
 # The stock that split 2 for 1 during the window; its history is not adjusted, so closes
 # before the split day stand at about twice the later ones.
 SPLIT_SYMBOL = "FRNK"

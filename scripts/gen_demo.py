@@ -17,8 +17,8 @@ import random
 import shutil
 import sys
 
-from demo_symbols import (EVENTS, HOLIDAYS, MARKET_SHOCKS, MARKET_TRENDS, SPLIT_DATE,
-                          SPLIT_SYMBOL, SYMBOLS)
+from demo_symbols import (EPS_QUARTERS, EPS_YEARLY_ONLY, EVENTS, HOLIDAYS, MARKET_SHOCKS,
+                          MARKET_TRENDS, SPLIT_DATE, SPLIT_SYMBOL, SYMBOLS)
 from demo_tables import TABLES
 from demo_texts import ASP_CLOSING, ASP_GROUP, ASP_OPENING, NOTES
 
@@ -185,6 +185,8 @@ def stock_history(sym, final, sigma, beta, trend, base_volume, dates, market, ho
 
 def quarterly_eps(sym, yearly, trend):
     """16 quarters in hundredths, MAR 23 ... DEC 26, ending at about yearly / 4 a quarter."""
+    if sym in EPS_QUARTERS:
+        return list(EPS_QUARTERS[sym])
     rng = random.Random("%s-eps-%s" % (SEED, sym))
     growth = 1.0 + max(min(trend, 0.3), -0.2) / 4
     q, out = yearly / 4, []
@@ -195,7 +197,14 @@ def quarterly_eps(sym, yearly, trend):
         if yearly > 0:
             q /= growth
     out.reverse()
+    if sym in EPS_YEARLY_ONLY:
+        out[0:4] = spread_year(sum(out[0:4]))
     return out
+
+
+def spread_year(v):
+    """The quarters the program makes of a yearly figure v (hundredths, v >= 0)."""
+    return [v // 4 - 2 * v // 100, v // 4, v // 4, v // 4 + 2 * v // 100]
 
 
 # ---- file encodings -----------------------------------------------------------------------
@@ -255,16 +264,18 @@ def eps_field(v):
     return "%s%d.%02d" % (sign, abs(v) // 100, abs(v) % 100)
 
 
-def earnings_block(sym, name, quarters):
+def earnings_block(sym, name, quarters, yearly_only):
     """A "-" line, the symbol line (name in columns 42-60), a "-" line and four value lines:
     the anchor date in columns 0-4, quarter k with its point in column 9 + 7k, and the year's
-    total with its point in column 38."""
+    total with its point in column 38 (the only figure of a year given as four zeros)."""
     rule = "-" * 64
     lines = [rule, ("%-7s  QUARTERLY EARNINGS PER SHARE" % sym).ljust(42) + name, rule]
     for r in range(4):
         vals = quarters[4 * r:4 * r + 4]
-        head = "%02d/%02d" % EPS_ANCHOR if r == 0 else "     "
         total = sum(vals)
+        if r == 0 and yearly_only:
+            vals = [0, 0, 0, 0]
+        head = "%02d/%02d" % EPS_ANCHOR if r == 0 else "     "
         total_text = "%s%d.%02d" % ("-" if total < 0 else "", abs(total) // 100, abs(total) % 100)
         lines.append(head + "  " + "  ".join(eps_field(v) for v in vals) + total_text.rjust(8))
     return lines
@@ -387,7 +398,7 @@ def build():
         files["ZEM2W/DATA/%s.DAT" % sym] = data
         sizes[sym] = len(data)
         if eps:
-            eps_lines += earnings_block(sym, name, eps)
+            eps_lines += earnings_block(sym, name, eps, sym in EPS_YEARLY_ONLY)
 
     files["ZEM2W/START.ZEM"] = start_list()
     files["ZEM2W/PARMS.ZEM"] = parameter_file()
