@@ -1,15 +1,28 @@
 #pragma once
-// Stock list, stock files, the cache window and the index average.
+// Stock list, stock files, the cache window and the index average. Results are the global
+// status word (also left in Store::status): 0 done, 4 a file could not be opened or written.
+// File formats: docs/formats/stocklist.md, stockfile.md, foreign.md.
 
 #include "store/store.h"
 
 namespace zem {
 
-int ReadStockList(Store& st);     // 0, or 4 when the list cannot be opened
-int LoadCache(Store& st);         // 0, or 4
-int MoveCacheWindow(Store& st);   // makes the window contain currentSymbol, then LoadCache
-int LoadIndexRecord(Store& st);   // reads INDEX.DAT into the IndexRecord
-int WriteStockFile(Store& st);    // writes curRecord to the file of currentSymbol; 0 or 4
-int ComputeIndexAverage(Store& st);
+// Reads the stock list: raises stockCount, fills the SymbolTable window and prepares the blank
+// records of the cache window (mode M: with file number, field count and name). After the
+// first complete reading it stops past the SymbolTable window.
+int ReadStockList(Store& st);
+// Fills the cache window from the stock files (own or foreign). Forgets merged earnings.
+int LoadCache(Store& st);
+// Makes the window contain currentSymbol (clamped to 1..stockCount), then LoadCache.
+int MoveCacheWindow(Store& st);
+// Reads INDEX.DAT (start list's directory) into the IndexRecord; 4 when it cannot be opened.
+int LoadIndexRecord(Store& st);
+// Writes curRecord to the file of currentSymbol (symbol 0: INDEX.DAT), atomically. Refused
+// (0, nothing written) for symbols of a read-only data mode; 4 when it cannot be written or the
+// symbol cannot be part of a file name.
+int WriteStockFile(Store& st);
+// Rebuilds the IndexRecord from symbols 1..indexCount and writes INDEX.DAT. loadCache=false
+// lets startup skip reloading a cache that already starts at symbol 1.
+int ComputeIndexAverage(Store& st, bool loadCache = true);
 
 }  // namespace zem

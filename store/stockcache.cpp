@@ -1,0 +1,93 @@
+#include "store/stockcache.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "store/access.h"
+#include "store/filesystem.h"
+#include "store/foreign.h"
+#include "store/log.h"
+#include "store/paths.h"
+#include "store/stockfile.h"
+#include "store/stockfiles.h"
+
+namespace zem {
+
+FileSystem& FilesOf(Store& st) { return st.fs != nullptr ? *st.fs : DefaultFileSystem(); }
+
+void ShowProgress(Store& st, const char* format, int number) {
+    if (!st.startupShowing || st.reporter == nullptr) return;
+    char text[64];
+    std::snprintf(text, sizeof text, format, number);
+    st.reporter->StatusLine(text);
+}
+
+std::string SymbolStemOrSkip(Store& st, const StockRecord& rec) {
+    const std::string stem = SymbolStem(std::string_view(rec.symbol, kSymbolLength));
+    if (SymbolSafeForPath(stem)) return stem;
+    std::string shown = stem;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    (void)AppendLog(st, "\n*** Symbol Not Usable As File Name, Skipped : " + shown);
+    return {};
+}
+
+std::string StockFileName(Store& st, const StockRecord& rec) {
+    const std::string stem = SymbolStemOrSkip(st, rec);
+    if (stem.empty()) return {};
+    return DirectorySlotName(st, kDataDir) + stem + ".DAT";
+}
+
+int MoveCacheWindow(Store& st) {
+    if (st.cacheSize <= 0) return st.status = 4;
+    st.currentSymbol = std::clamp(st.currentSymbol, 1, std::max(st.stockCount, 1));
+    while (st.currentSymbol < st.cacheFirst) st.cacheFirst -= st.cacheSize;
+    while (st.currentSymbol > st.cacheFirst + st.cacheSize - 1) st.cacheFirst += st.cacheSize;
+    return LoadCache(st);
+}
+
+int LoadCache(Store& st) {
+    // A reloaded window drops any earnings merged into the one before.
+    st.earningsWindow = 0;
+    // Blank records take their symbols from the SymbolTable, so its window must hold the cache's.
+    if (st.namesSize > 0 && !InNamesWindow(st, st.cacheFirst))
+        st.namesFirst = (st.cacheFirst - 1) / st.namesSize * st.namesSize + 1;
+    if (ReadStockList(st) != 0) return st.status = 4;
+    st.cacheLoadedOnce = true;
+    if (st.dataMode != kModeR) return LoadForeignCache(st);
+    const StockFileFrame frame = FrameOf(st);
+    const int last = std::min(st.cacheFirst + st.cacheSize - 1, st.stockCount);
+    for (int i = st.cacheFirst; i <= last; ++i) {
+        if (BlankRecord(st, i) < 0) continue;
+        ShowProgress(st, " LOADING STOCK CACHE : (%4.4d) ", i);
+        const std::string name = StockFileName(st, st.workRecord);
+        if (name.empty()) continue;
+        const auto bytes = FilesOf(st).ReadFile(HostPath(st, name));
+        if (!bytes) continue;  // no file: the blank record stays
+        if (DecodeStockFile(*bytes, frame, st.workRecord)) (void)StoreRecord(st, i);
+    }
+    return st.status = 0;
+}
+
+int LoadIndexRecord(Store& st) {
+    const auto bytes = FilesOf(st).ReadFile(HostPath(st, kIndexFileName));
+    if (!bytes) return st.status = 4;
+    (void)BlankRecord(st, 0);
+    StockRecord record = st.indexRecord;
+    if (DecodeStockFile(*bytes, FrameOf(st), record)) st.indexRecord = record;
+    return st.status = 0;
+}
+
+int WriteStockFile(Store& st) {
+    if (st.dataMode != kModeR && st.currentSymbol > 0) return st.status = 0;
+    StockRecord& rec = *st.curRecord;
+    const std::string name =
+        st.currentSymbol == 0 ? std::string(kIndexFileName) : StockFileName(st, rec);
+    if (name.empty()) return st.status = 4;
+    const std::string bytes = EncodeStockFile(rec, st.sysYear, st.yearStart[2]);
+    if (!FilesOf(st).WriteFileAtomic(HostPath(st, name), bytes)) return st.status = 4;
+    rec.status[0] = ' ';
+    return st.status = 0;
+}
+
+}  // namespace zem
