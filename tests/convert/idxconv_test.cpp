@@ -40,6 +40,8 @@ struct IdxCase {
     std::string output;  // read from args[1], or ZEM.DAT
 };
 
+void PrintTo(const IdxCase& c, std::ostream* os) { *os << c.name; }
+
 class IdxconvCases : public ::testing::TestWithParam<IdxCase> {};
 
 TEST_P(IdxconvCases, ConsoleAndOutputBytes) {
