@@ -110,7 +110,8 @@ TEST(SplitFields, ColumnModeStartsFieldsAtTheirColumns) {
 TEST(HalfRule, AddsTheMissingZeroOfAHalf) {
     const std::pair<std::string, std::string> cases[] = {
         {"12.5      ", "12.50     "}, {"1234.5    ", "1234.50   "}, {".5        ", ".50       "},
-        {"12.55     ", "12.55     "}, {"123456.5  ", "123456.5  "}, {"12.5 1/4  ", "12.501/4  "},
+        {"12.55     ", "12.55     "}, {"123456.5  ", "123456.50 "}, {"1234567.5 ", "1234567.5 "},
+        {"12.5 1/4  ", "12.501/4  "},
     };
     for (auto [field, expected] : cases) {
         std::string close = field;
