@@ -2,15 +2,13 @@
 // selected symbol, one value per ring day.
 #include "engine/families.h"
 #include "engine/helpers.h"
+#include "store/earnings.h"
 #include "store/store.h"
 
 namespace zem {
 namespace {
 
 constexpr std::int32_t kPeCap = 9900;
-
-// Brings the earnings file's quarters into the records before they are read.
-void MergeEarnings(Store&) {}
 
 std::int32_t PriceEarnings(const Store& st, const StockRecord& rec, int p, std::int32_t close) {
     const std::int32_t e = EarningsAt(rec, YearOfDay(st, p), p % kYearDays);
@@ -40,10 +38,12 @@ std::int32_t TargetPrice(StockRecord& rec, int code, std::int32_t close) {
 
 void BasicSeries(ColumnContext& ctx) {
     Store& st = ctx.st;
+    const int code = ctx.code;
+    // The earnings file's quarters reach the records first; the merge selects the table's
+    // symbol again, reloading the WorkRecord.
+    if (code == kStockEarnings || code == kStockPe) LoadEarnings(st);
     StockRecord& rec = ctx.Record();
     auto row = ctx.Row();
-    const int code = ctx.code;
-    if (code == kStockEarnings || code == kStockPe) MergeEarnings(st);
     for (int r = 0; r < kDays; ++r) {
         const int p = ctx.DayOfRow(r);
         const std::int32_t close = CloseAt(rec, p);
