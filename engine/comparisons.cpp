@@ -5,6 +5,7 @@
 
 #include "engine/families.h"
 #include "engine/helpers.h"
+#include "store/earnings.h"
 #include "store/store.h"
 
 namespace zem {
@@ -95,8 +96,17 @@ void Comparison(ColumnContext& ctx) {
     std::fill(results.begin(), results.begin() + rows, kNoData);
     const Window w1 = MakeWindow(ctx.Param(6), ctx.Param(7), ctx.Param(5));
     const Window w2 = MakeWindow(ctx.Param(3), ctx.Param(4), ctx.Param(2));
+    const bool earnings = ctx.code == kEarningsComparison || ctx.code == kPeComparison;
+    int mergedWindow = 0;
     for (int i = 0; i < rows; ++i) {
         ctx.Select(st.groupFirst + i + 1);
+        // As for the earnings and PE series, the earnings file's quarters are merged into the
+        // cached records before they are read: once for each cache window the group passes
+        // through (a missing file is logged once per window, not once per symbol).
+        if (earnings && st.cacheFirst != mergedWindow) {
+            mergedWindow = st.cacheFirst;
+            LoadEarnings(st);
+        }
         const std::int32_t v = SymbolResult(ctx, w1, w2);
         work[static_cast<std::size_t>(i)] = v;
         results[static_cast<std::size_t>(i)] = v;
