@@ -1,0 +1,202 @@
+#include "tables/tablelog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/helpers.h"
+#include "engine/kinds.h"
+#include "store/access.h"
+#include "store/calendar.h"
+
+namespace zem {
+namespace {
+
+constexpr int kWordWidth = 9;
+constexpr int kStatisticsRows = 3;
+
+template <class... Args>
+std::string Format(const char* format, Args... args) {
+    char buf[128];
+    const int n = std::snprintf(buf, sizeof buf, format, args...);
+    return std::string(buf, static_cast<std::size_t>(std::clamp(n, 0, int{sizeof buf} - 1)));
+}
+
+std::string_view FixedText(const char* text, std::size_t max) {
+    return std::string_view(text, strnlen(text, max));
+}
+
+std::string_view SearchKeyText(const Store& st) {
+    return FixedText(st.searchKey.data(), kSymbolLength);
+}
+
+const ColumnDef& ColumnAt(const Store& st, int column) {
+    return st.columns[static_cast<std::size_t>(st.currentTable) *
+                          static_cast<std::size_t>(st.maxColumns) +
+                      static_cast<std::size_t>(column)];
+}
+
+std::string Padded(std::string word) {
+    word.resize(kWordWidth, ' ');
+    return word;
+}
+
+}  // namespace
+
+int SortOption(const TableDef& table) { return table.options[1] - '0'; }
+
+TableView LayoutOfTable(const Store& st) {
+    TableView view;
+    const bool defined = st.currentTable >= 0 &&
+                         st.columns.size() >= static_cast<std::size_t>(st.currentTable + 1) *
+                                                  static_cast<std::size_t>(st.maxColumns);
+    view.kinds.assign(static_cast<std::size_t>(std::max(st.maxColumns, 0)), 0);
+    for (int c = 0; defined && c < st.maxColumns; ++c) {
+        view.kinds[static_cast<std::size_t>(c)] = ColumnAt(st, c).params[0];
+        if (view.kinds[static_cast<std::size_t>(c)] != 0) view.shownColumns = c + 1;
+    }
+    view.symbolView = !view.kinds.empty() && view.kinds[0] >= kPriceComparison;
+    view.rowTotal = view.symbolView
+                        ? std::min(st.stockCount - st.groupFirst + 4, st.symbolRows + 3)
+                        : kRowLength;
+    view.rowTotal = std::clamp(view.rowTotal, kStatisticsRows, kRowLength);
+    view.rowOrder.resize(kRowLength);
+    for (int i = 0; i < kRowLength; ++i) view.rowOrder[static_cast<std::size_t>(i)] = i + st.groupFirst;
+    return view;
+}
+
+void SortSymbolRows(const Store& st, const Engine& eng, TableView& view, int option) {
+    const bool descending = option >= 10;
+    const int k = descending ? option - 10 : option;
+    // An option outside 0..19 names no column: the rows stay in symbol order.
+    if (option < 0 || option > 19 || k >= eng.columns || k >= st.maxColumns) return;
+    const int n = std::min({st.stockCount - st.groupFirst, st.symbolRows - 1, kDays - 1});
+    const auto results = eng.Results(k);
+    auto value = [&](int entry) { return results[static_cast<std::size_t>(entry - st.groupFirst)]; };
+    auto& order = view.rowOrder;
+    for (bool exchanged = true; exchanged;) {
+        exchanged = false;
+        for (int i = 1; i <= n; ++i) {
+            const auto a = static_cast<std::size_t>(i - 1);
+            const auto b = static_cast<std::size_t>(i);
+            const std::int32_t va = value(order[a]);
+            const std::int32_t vb = value(order[b]);
+            if (descending ? va < vb : va > vb) {
+                std::swap(order[a], order[b]);
+                exchanged = true;
+            }
+        }
+    }
+}
+
+TableView ComputeTableView(Store& st, Engine& eng) {
+    SelectSymbol(st, SelectMode::kLoad, st.currentSymbol);
+    TableView view = LayoutOfTable(st);
+    ComputeTable(st, eng);
+    if (view.symbolView && st.currentTable >= 0 &&
+        static_cast<std::size_t>(st.currentTable) < st.tables.size())
+        SortSymbolRows(st, eng, view, SortOption(st.tables[static_cast<std::size_t>(st.currentTable)]));
+    return view;
+}
+
+std::array<std::string, 3> HeaderWords(std::string_view colName) {
+    std::string name(FixedText(colName.data(), std::min<std::size_t>(colName.size(), kTableNameLength)));
+    name.resize(kTableNameLength, ' ');
+    auto at = [&](std::size_t i) { return i < name.size() ? name[i] : ' '; };
+    auto wordFrom = [&](std::size_t q) {
+        std::string word;
+        while (word.size() < kWordWidth && q < name.size() && name[q] != ' ') word += name[q++];
+        return word;
+    };
+    std::array<std::string, 3> words;
+    const std::size_t blank = name.find(' ');
+    const bool early = blank != std::string::npos && blank < kWordWidth;
+    words[0] = name.substr(0, early ? blank : kWordWidth);
+    std::size_t q1 = early ? blank + 1 : kWordWidth;
+    if (at(q1) == ' ') ++q1;
+    words[1] = wordFrom(q1);
+    std::size_t q2 = q1 + words[1].size();
+    if (at(q2) == ' ') ++q2;
+    words[2] = wordFrom(q2);
+    return words;
+}
+
+std::string FormatCell(std::int32_t v, int kind) {
+    if (v == kNoData) return "  No Data";
+    const long long magnitude = std::llabs(static_cast<long long>(v));
+    if (kind == kStockVolume || kind == kTruncatedVolume) return Format("%9lld", magnitude);
+    const char sign = v < 0 ? '-' : ' ';
+    const long long whole = magnitude / 100;
+    if (whole < 99999) return Format("%c%5lld.%2.2lld", sign, whole, magnitude % 100);
+    return Format("%c*****.**", sign);
+}
+
+DayLabel DayRowLabel(Store& st, int row) {
+    int p = st.lastPos + row + 1;
+    if (p > kDays - 1) p -= kDays;
+    const CalendarDate date = DateOf(st, 0, p >= kYearDays ? p - kYearDays : p, YearOfDay(st, p));
+    return {p + 1, date.month, date.day, date.year};
+}
+
+std::int32_t CellOf(const Store& st, const Engine& eng, const TableView& view, int column,
+                    int row) {
+    if (!view.symbolView) return eng.Work(column)[static_cast<std::size_t>(row)];
+    const int cell = view.rowOrder[static_cast<std::size_t>(row)] - st.groupFirst;
+    return eng.Results(column)[static_cast<std::size_t>(std::clamp(cell, 0, kRowLength - 1))];
+}
+
+std::string TableLogText(Store& st, const Engine& eng, const TableView& view) {
+    std::string text;
+    const std::string tableName =
+        st.currentTable >= 0 && static_cast<std::size_t>(st.currentTable) < st.tables.size()
+            ? std::string(FixedText(st.tables[static_cast<std::size_t>(st.currentTable)].name,
+                                    kTableNameLength))
+            : std::string();
+    text += Format("\n\n TABLE  %4.4d : %s\n", st.currentTable + 1, tableName.c_str());
+    text += Format(" SYMBOL %4.4d : %s\n", st.loadedSymbol,
+                   std::string(SearchKeyText(st)).c_str());
+
+    const int columns = std::min(view.shownColumns, eng.columns);
+    for (int line = 0; line < 3; ++line) {
+        if (line < 2) {
+            text += "\n                ";
+        } else {
+            text += view.symbolView ? "\n  #    SYMBOL   " : "\n DAY    DATE    ";
+        }
+        for (int j = 0; j < columns; ++j) {
+            const ColumnDef& def = ColumnAt(st, j);
+            text += " " + Padded(HeaderWords(FixedText(def.colName, kTableNameLength))[line]) + "  ";
+        }
+    }
+    text += "\n ---  --------  ";
+    for (int kind : view.kinds) {
+        if (kind != 0) text += "----------  ";
+    }
+
+    static constexpr const char* kDayStats[] = {"\n           AVG  ", "\n           MIN  ",
+                                                "\n           MAX  "};
+    static constexpr const char* kSymbolStats[] = {"\n       AVG       ", "\n       MIN       ",
+                                                   "\n       MAX       "};
+    for (int r = 0; r < view.rowTotal; ++r) {
+        const int statistic = r - (view.rowTotal - kStatisticsRows);
+        if (statistic >= 0) {
+            text += (view.symbolView ? kSymbolStats : kDayStats)[statistic];
+        } else if (view.symbolView) {
+            // Drawing a symbol row selects its symbol by name (after the last, the index).
+            SelectSymbol(st, SelectMode::kNameOnly, view.rowOrder[static_cast<std::size_t>(r)] + 1);
+            text += Format("\n %4.4d  %s   ", r, std::string(SearchKeyText(st)).c_str());
+        } else {
+            const DayLabel label = DayRowLabel(st, r);
+            text += Format("\n %3.3d  %2.2d/%2.2d/%2.2d  ", label.number, label.month, label.day,
+                           label.year);
+        }
+        for (int j = 0; j < columns; ++j) {
+            const int kind = view.kinds[static_cast<std::size_t>(j)];
+            if (kind != 0) text += FormatCell(CellOf(st, eng, view, j, r), kind) + "   ";
+        }
+    }
+    return text;
+}
+
+}  // namespace zem
