@@ -1,9 +1,11 @@
 #include "convert/converter_runner.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -41,7 +43,7 @@ std::string ReadBytes(const std::filesystem::path& file) {
 }
 
 ToolRun RunTool(const char* exe, const std::vector<std::string>& args,
-                const std::filesystem::path& dir) {
+                const std::filesystem::path& dir, long maxFileBytes) {
     // Both streams go to files beside the working directory, so the run sees only its own files.
     const std::filesystem::path errFile = dir.parent_path() / "console.err";
     const std::filesystem::path outFile = dir.parent_path() / "console.out";
@@ -57,6 +59,12 @@ ToolRun RunTool(const char* exe, const std::vector<std::string>& args,
         if (err < 0 || out < 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
         ::dup2(err, 2);
         ::dup2(out, 1);
+        if (maxFileBytes >= 0) {
+            std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+            struct rlimit limit {};
+            limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(maxFileBytes);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         ::execv(exe, argv.data());
         ::_exit(127);
     }

@@ -35,9 +35,10 @@ struct ToolRun {
     std::string out;      // standard output (the converters write nothing there)
 };
 
-// Runs exe with args in directory dir.
+// Runs exe with args in directory dir. With maxFileBytes >= 0 the run cannot make any file
+// larger than that (writes beyond fail as on a full disk).
 ToolRun RunTool(const char* exe, const std::vector<std::string>& args,
-                const std::filesystem::path& dir);
+                const std::filesystem::path& dir, long maxFileBytes = -1);
 
 // Console bytes: each message preceded by CR LF.
 std::string Console(std::initializer_list<std::string_view> messages);

@@ -222,6 +222,22 @@ TEST(Idxconv, WritesThroughASymbolicLinkToItsTarget) {
     EXPECT_EQ(ReadBytes(dir / "data/ZEM.DAT"), "NEW LINE\r\n");
 }
 
+// A write that fails (here: a file-size limit, as a full disk) leaves the old output whole.
+TEST(Idxconv, FailedWriteKeepsTheOldOutput) {
+    ScratchDir dir;
+    std::string input;
+    for (int i = 0; i < 100; ++i) input += "IBM  45.25  " + std::to_string(1000 + i) + "\r\n";
+    WriteBytes(dir / "ASCII.DAT", input);
+    WriteBytes(dir / "ZEM.DAT", "old output\r\n");
+    ToolRun run = RunTool(kIdxconv, {"ASCII.DAT", "ZEM.DAT", "F1", "F2", "F3"}, dir.Path(), 4096);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.console, Console({Msg(kProcessing, "ASCII.DAT"), Msg(kWriting, "ZEM.DAT"),
+                                    kFieldLines[0], kFieldLines[1], kFieldLines[2],
+                                    "WRITE FAILED FOR OUTPUT FILE : ZEM.DAT", kEnd}));
+    EXPECT_EQ(ReadBytes(dir / "ZEM.DAT"), "old output\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+}
+
 // The DOS program cut names to 70 characters, which would open or overwrite another file.
 TEST(Idxconv, UsesLongFileNamesWhole) {
     ScratchDir dir;

@@ -202,6 +202,25 @@ TEST(Quoteconv, FailuresLeaveTheOutputAsItWas) {
     }
 }
 
+// An append that fails part way gives the file back its old length.
+TEST(Quoteconv, FailedAppendLeavesTheFileAsItWas) {
+    ScratchDir dir;
+    std::string input;
+    for (int i = 0; i < 100; ++i) input += "01/05/93  45.5  " + std::to_string(1000 + i) + "\r\n";
+    WriteBytes(dir / "IBM.TXT", input);
+    WriteBytes(dir / "ZEM.DAT", "earlier stocks\r\n");
+    ToolRun run = RunTool(kQuoteconv, {"IBM.TXT", "ZEM.DAT", "F1", "F2", "F3"}, dir.Path(), 4096);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_TRUE(run.console.ends_with(Console({"WRITE FAILED FOR OUTPUT FILE : ZEM.DAT", kEnd})))
+        << run.console;
+    EXPECT_EQ(ReadBytes(dir / "ZEM.DAT"), "earlier stocks\r\n");
+
+    // A file the failed run created is removed again.
+    run = RunTool(kQuoteconv, {"IBM.TXT", "NEW.DAT", "F1", "F2", "F3"}, dir.Path(), 4096);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_FALSE(fs::exists(dir / "NEW.DAT"));
+}
+
 // A long path is used whole and its base name still gives the symbol.
 TEST(Quoteconv, UsesLongFileNamesWhole) {
     ScratchDir dir;
