@@ -1,12 +1,41 @@
 // zem: the headless companion of the workstation.
-#include <cstdio>
 #include <cstring>
+#include <iostream>
+
+#include "cli/commands.h"
+
+namespace {
+
+using zem::cli::Command;
+
+// One line per command; a new command adds its file cli/cmd_<name>.cpp and a line here.
+constexpr Command kCommands[] = {
+    {"info", zem::cli::RunInfo, "--start FILE [--root DIR]"},
+};
+
+void Usage(std::ostream& err) {
+    err << "usage:\n";
+    for (const Command& c : kCommands) err << "  zem " << c.name << ' ' << c.usage << '\n';
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: zem info|table|update|date|graph --start FILE ...\n");
-        return 2;
+        Usage(std::cerr);
+        return zem::cli::kExitUsage;
     }
-    std::fprintf(stderr, "zem: unknown command %s\n", argv[1]);
-    return 2;
+    for (const Command& c : kCommands) {
+        if (std::strcmp(argv[1], c.name) != 0) continue;
+        const zem::cli::Args args(argc, argv, 2);
+        if (!args.error().empty()) {
+            std::cerr << "zem " << c.name << ": " << args.error() << '\n';
+            Usage(std::cerr);
+            return zem::cli::kExitUsage;
+        }
+        return c.run(args, std::cout, std::cerr);
+    }
+    std::cerr << "zem: unknown command " << argv[1] << '\n';
+    Usage(std::cerr);
+    return zem::cli::kExitUsage;
 }

@@ -30,7 +30,7 @@ std::string ToCrLf(std::string_view text) {
 void StartLog(Store& st) {
     const std::string path = LogPath(st);
     const std::string text = "\nStart ZEM/2 V2.2 for Windows\nStart List     = " +
-                             SlotName(st, kStartList);
+                             st.fileNames[kStartList];
     if (path.empty() || !FsOf(st).AppendFile(path, ToCrLf(text), /*truncate=*/true)) {
         st.logEnabled = 0;
         return;

@@ -53,7 +53,7 @@ TEST(Offset32, DigitsRoundTripAndReadAsSignedBytes) {
     PutPair32(s, 9999);
     PutPair32(s, 0);
     PutPair32(s, 1234);
-    EXPECT_EQ(s, std::string("\x83\x83  ,6"));
+    EXPECT_EQ(s, std::string("\x83\x83  ,B"));
     EXPECT_EQ(Pair32(s, 0), 9999);
     EXPECT_EQ(Pair32(s, 2), 0);
     EXPECT_EQ(Pair32(s, 4), 1234);

@@ -1,0 +1,157 @@
+#include "store/workspace.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "store/access.h"
+#include "store/calendar.h"
+#include "store/colorfile.h"
+#include "store/log.h"
+#include "store/palette.h"
+#include "store/parmfile.h"
+#include "store/paths.h"
+#include "store/startlist.h"
+#include "store/stockfiles.h"
+#include "store/tablefile.h"
+
+namespace zem {
+
+namespace {
+
+void Status(Store& st, const char* text) {
+    if (st.reporter != nullptr) st.reporter->StatusLine(text);
+}
+
+StartStatus FileError(const Store& st, int slot, const char* prefix) {
+    StartStatus s;
+    s.status = StartStatus::kFatal;
+    s.fileName = slot == kStartList ? st.fileNames[kStartList] : SlotName(st, slot);
+    s.message = prefix + s.fileName;
+    return s;
+}
+
+StartStatus MemoryError(Store& st) {
+    AppendLog(st, "\nMemory Allocation Failed");
+    StartStatus s;
+    s.status = StartStatus::kFatal;
+    s.message = "*** Memory Allocation Failed ***";
+    return s;
+}
+
+void SetIndexIdentity(StockRecord& index) {
+    std::memcpy(index.symbol, "INDEX  ", 8);
+    std::memset(index.name, ' ', kNameLength);
+    std::memcpy(index.name, "ZEM/2 INDEX AVG", 15);
+    index.name[kNameLength] = '\0';
+}
+
+StartStatus LoadCacheFromFirst(Store& st) {
+    st.cacheFirst = 1;
+    st.loadedSymbol = 1;
+    st.currentSymbol = 1;
+    if (LoadCache(st) != 0) return FileError(st, kStockList, "Open Failed For Stock List : ");
+    return {};
+}
+
+}  // namespace
+
+StartStatus StartReadStartList(Store& st) {
+    Status(st, "READING START LIST");
+    if (ReadStartList(st) != 0) return FileError(st, kStartList, "Open Failed For Start List : ");
+    st.namesSize = std::max(st.namesSize, st.cacheSize);
+    return {};
+}
+
+StartStatus StartReadParameterFile(Store& st) {
+    Status(st, "READING PARAMETER FILE");
+    if (ReadParameterFile(st) != 0)
+        return FileError(st, kParmsFile, "Open Failed For Parameter File : ");
+    CompleteYearStarts(st);
+    return {};
+}
+
+StartStatus StartAllocate(Store& st) {
+    if (!AllocateTables(st)) return MemoryError(st);
+    return {};
+}
+
+StartStatus StartReadColors(Store& st) {
+    Status(st, "READING PALETTE FILE");
+    if (ReadPaletteFile(st) != 0) return FileError(st, kPaletteFile, "Open Failed For Palette File : ");
+    Status(st, "READING COLOR FILE");
+    if (ReadColorFile(st) != 0)
+        return FileError(st, ColorFileSlot(st), "Open Failed For Color File : ");
+    return {};
+}
+
+StartStatus StartReadTables(Store& st) {
+    Status(st, "READING TABLE FUNCTION FILE");
+    if (InitTables(st) != 0) return FileError(st, kTableFile, "Open Failed For Table File : ");
+    return {};
+}
+
+StartStatus StartAllocateCache(Store& st) {
+    if (!AllocateCache(st, nullptr)) return MemoryError(st);
+    return {};
+}
+
+StartStatus RebuildIndex(Store& st, bool reloadCache) {
+    if (reloadCache || st.cacheFirst != 1) {
+        StartStatus loaded = LoadCacheFromFirst(st);
+        if (!loaded.ok()) {
+            loaded.message = "Open Failed For Stock File : " + loaded.fileName;
+            return loaded;
+        }
+    }
+    if (st.stockCount == 0) return {};
+    if (ComputeIndexAverage(st, /*loadCache=*/false) != 0) {
+        // The average is in memory; only its file could not be written. Not fatal.
+        AppendLog(st, "\n*** Write Failed For Index File : INDEX.DAT");
+    }
+    return {};
+}
+
+StartStatus StartIndexAndCache(Store& st) {
+    st.loadedSymbol = 0;
+    st.currentSymbol = 0;
+    SetIndexIdentity(st.indexRecord);
+    // A missing index file is not an error: the index is then empty and due for a rebuild
+    // (a fresh record's indexDay of 0 must not pass for "computed today" on day 0).
+    const bool haveFile = LoadIndexRecord(st) == 0;
+    SetIndexIdentity(st.indexRecord);
+    const bool due = !haveFile || st.indexRecord.indexDay != st.sysDay;
+    if (due && st.indexCount != 0) {
+        StartStatus rebuilt = RebuildIndex(st, /*reloadCache=*/true);
+        if (!rebuilt.ok()) return rebuilt;
+    }
+    // The rebuild leaves the window loaded from symbol 1; with no symbols, or without a rebuild,
+    // the cache is loaded here.
+    if (!(due && st.indexCount != 0) || st.stockCount == 0) {
+        StartStatus loaded = LoadCacheFromFirst(st);
+        if (!loaded.ok()) return loaded;
+    }
+    st.loadedSymbol = 1;
+    st.currentSymbol = 1;
+    return {};
+}
+
+StartStatus OpenWorkspace(Store& st, const WorkspaceOptions& options) {
+    SetWorkspaceDirs(st, options.startList, options.root);
+    st.fileNames[kStartList] = options.startList;
+    const bool wasShowing = st.startupShowing;
+    st.startupShowing = st.reporter != nullptr;
+    StartStatus s = StartReadStartList(st);
+    if (s.ok()) {
+        StartLog(st);
+        s = StartReadParameterFile(st);
+    }
+    if (s.ok()) s = StartAllocate(st);
+    if (s.ok() && options.colors) s = StartReadColors(st);
+    if (s.ok()) s = StartReadTables(st);
+    if (s.ok()) s = StartAllocateCache(st);
+    if (s.ok()) s = StartIndexAndCache(st);
+    st.startupShowing = wasShowing;
+    return s;
+}
+
+}  // namespace zem
