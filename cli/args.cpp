@@ -21,4 +21,10 @@ std::optional<std::string> Args::Get(const std::string& name) const {
     return it->second;
 }
 
+std::vector<std::string> Args::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : options_) names.push_back(name);
+    return names;
+}
+
 }  // namespace zem::cli

@@ -18,6 +18,8 @@ public:
     // The value of an option, or nothing when absent.
     std::optional<std::string> Get(const std::string& name) const;
     const std::string& error() const { return error_; }
+    // The names of the options given (without "--"), sorted.
+    std::vector<std::string> Names() const;
 
 private:
     std::map<std::string, std::string> options_;
