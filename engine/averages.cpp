@@ -2,6 +2,9 @@
 // cells are skipped and stay kNoData. Sums are 64-bit so that long windows of large volumes
 // cannot overflow; every result lies within its inputs' range.
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
 
 #include "engine/helpers.h"
 
@@ -41,25 +44,35 @@ void SimpleAverage(std::span<std::int32_t> x, int rowCount, int n) {
 }
 
 void WeightedAverage(std::span<std::int32_t> x, int rowCount, int n) {
-    if (n < 2) return;
-    // From the newest row down, so every window reads values not yet averaged; row 0 never
-    // contributes.
-    for (int r = rowCount - 1; r >= 0; --r) {
-        if (x[r] == kNoData || (r < n - 1 && r < 50)) {
+    if (n < 2 || rowCount <= 0) return;
+    // Each row's window is the n most recent values at rows 1..r (row 0 never contributes),
+    // weighted n, n - 1, ... from the row down; the rows are read as they were before averaging.
+    // Sliding over those values: the next weighted sum is n x v + the weighted sum - the plain
+    // sum of the previous window, which gives exactly the sums of a walk over each window.
+    std::array<std::int32_t, kRowLength> window{};  // the values taken, oldest first
+    int taken = 0;
+    std::int64_t weighted = 0;
+    std::int64_t plain = 0;
+    std::int64_t weights = 0;
+    for (int r = 1; r < rowCount; ++r) {
+        const std::int32_t v = x[r];
+        if (v == kNoData) continue;
+        weighted += static_cast<std::int64_t>(n) * v - plain;
+        plain += v;
+        window[static_cast<std::size_t>(taken)] = v;
+        ++taken;
+        if (taken > n) {
+            plain -= window[static_cast<std::size_t>(taken - 1 - n)];
+        } else {
+            weights += n - taken + 1;
+        }
+        if (r < n - 1 && r < 50) {
             x[r] = kNoData;
-            continue;
+        } else {
+            x[r] = ClampToCell(weighted / weights);
         }
-        std::int64_t sum = 0;
-        std::int64_t weights = 0;
-        int w = n;
-        for (int k = r; k > 0 && w > 0; --k) {
-            if (x[k] == kNoData) continue;
-            sum += static_cast<std::int64_t>(w) * x[k];
-            weights += w;
-            --w;
-        }
-        x[r] = weights > 0 ? ClampToCell(sum / weights) : kNoData;
     }
+    x[0] = kNoData;
 }
 
 void ExponentialAverage(std::span<std::int32_t> x, int rowCount, int n) {
@@ -71,7 +84,12 @@ void ExponentialAverage(std::span<std::int32_t> x, int rowCount, int n) {
         // A gap of one row is bridged; after a longer gap the series starts afresh.
         if (q == kNoData && r >= 2) q = x[r - 2];
         if (q == kNoData) continue;
-        x[r] = ClampToCell((static_cast<std::int64_t>(x[r]) - q) * 2 / d + q);
+        const std::int64_t step = (static_cast<std::int64_t>(x[r]) - q) * 2;
+        // A 32-bit division where the step fits: the same truncated quotient, much cheaper.
+        const std::int64_t moved = step >= INT32_MIN && step <= INT32_MAX
+                                       ? static_cast<std::int32_t>(step) / static_cast<std::int32_t>(d)
+                                       : step / d;
+        x[r] = ClampToCell(moved + q);
     }
     for (int r = 0; r < std::min(rowCount, 50); ++r) {
         if (r < n - 1) x[r] = kNoData;
