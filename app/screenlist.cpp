@@ -1,0 +1,15 @@
+// Every screen of the program, by screen id. A new screen is one file plus one line here.
+
+#include "app/app.h"
+#include "app/screen.h"
+#include "app/startupscreen.h"
+#include "screens/analysisscreen.h"
+
+namespace zem {
+
+void RegisterScreens(ScreenTable& table, Context& ctx) {
+    table.Add(ScreenStartup, std::make_unique<StartupScreen>(ctx));
+    table.Add(ScreenAnalysis, std::make_unique<AnalysisScreen>(ctx));
+}
+
+}  // namespace zem

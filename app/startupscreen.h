@@ -1,0 +1,36 @@
+#pragma once
+// Screen 0: the title box while every configuration and data file is read in a fixed order,
+// then the analysis screen (or first the update-date screen, or the automated update). The
+// same screen rebuilds the index after a daily update or a foreign-data reload, and saves the
+// parameter, colour and table files when the window is destroyed.
+
+#include <string>
+#include <string_view>
+
+#include "app/screen.h"
+#include "store/store.h"
+
+namespace zem {
+
+class StartupScreen : public Screen, public StoreReporter {
+public:
+    explicit StartupScreen(Context& ctx) : ctx_(ctx) {}
+    int Handle(Message& m) override;
+    void StatusLine(std::string_view text) override;
+
+private:
+    int Startup();
+    void Shutdown();
+    void DrawTitleBox();
+    void FileError(int slot, const char* message, const std::string& name);
+    void FileError(int slot, const char* message);
+    void MemoryError();
+    int Finish(int result);
+    void WriteFailed(const char* what, int slot);
+
+    Context& ctx_;
+    int statusX_ = 0;
+    int statusY_ = 0;
+};
+
+}  // namespace zem

@@ -1,0 +1,84 @@
+#pragma once
+// A modal dialog built from a DialogResource and run by a dialog procedure that receives the
+// messages of the 16-bit design (WM_INITDIALOG, WM_COMMAND, WM_HSCROLL, WM_PAINT,
+// WM_SETFOCUS). The same object serves the screen and the test seam: a script clicks, scrolls
+// and types through the same entry points the Qt widgets use.
+
+#include <QDialog>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/message.h"
+#include "platform/resources.h"
+
+class QScrollBar;
+class QLineEdit;
+class QLabel;
+class QRadioButton;
+
+namespace zem {
+
+class Dc;
+class Surface;
+class DialogBox;
+
+// The procedure returns TRUE when it handled the message.
+using DialogProc = std::function<bool(DialogBox& dlg, int msg, std::uint32_t wParam,
+                                      std::int64_t lParam)>;
+
+class DialogBox : public QDialog {
+    Q_OBJECT
+public:
+    DialogBox(const DialogResource& res, DialogProc proc, QWidget* owner);
+    ~DialogBox() override;
+    const DialogResource& Resource() const { return res_; }
+
+    // Sends WM_INITDIALOG (and the first WM_PAINT for painted controls).
+    void Init();
+    bool Ended() const { return ended_; }
+    int Result() const { return result_; }
+
+    // Operations for the procedure.
+    void CheckRadioButton(int first, int last, int checked);
+    bool IsChecked(int id) const;
+    void SetItemText(int id, const std::string& text);
+    // The control's text, at most maxChars characters.
+    std::string ItemText(int id, int maxChars = 1 << 20) const;
+    void SetScrollRange(int id, int minimum, int maximum);
+    void SetScrollPos(int id, int pos);
+    int ScrollPos(int id) const;
+    void SetFocusTo(int id);
+    int FocusId() const { return focusId_; }
+    void EndDialog(int result);
+    Dc* ControlDc(int id);       // swatch surfaces
+    QColor SwatchPixel(int id);  // the colour in the middle of a swatch, for tests
+
+    // User actions, from the widgets or a script.
+    void Click(int id);
+    void Scroll(int id, int code, int pos = 0);
+    void Type(int id, const std::string& text);
+    void Escape();
+
+protected:
+    void reject() override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Build();
+    QWidget* MakeField(const DialogControl& c);
+    bool Send(int msg, std::uint32_t wParam, std::int64_t lParam);
+
+    DialogResource res_;
+    DialogProc proc_;
+    std::map<int, QWidget*> controls_;
+    std::map<int, QScrollBar*> scrolls_;
+    std::map<int, int> scrollPos_;  // the position the procedure set last
+    bool ended_ = false;
+    int result_ = 0;
+    int focusId_ = -1;
+    bool inProc_ = false;
+};
+
+}  // namespace zem

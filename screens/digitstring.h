@@ -1,0 +1,21 @@
+#pragma once
+// How a typed price becomes hundredths: at most 9 characters are read, a point is skipped, a
+// blank counts as the digit 0. The point only separates visually: "00012.34" gives 1234 and
+// "12.5" gives 125 (1.25).
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace zem {
+
+inline constexpr int kDigitStringMax = 9;
+
+// The reading as the rule stands: any other character counts as its value minus '0'.
+std::int32_t ReadDigitString(std::string_view text);
+
+// The same reading for texts the user must get right: nothing when the text holds anything
+// but digits, blanks and one point, or when the value exceeds maximum.
+std::optional<std::int32_t> ReadPrice(std::string_view text, std::int32_t maximum);
+
+}  // namespace zem

@@ -1,0 +1,190 @@
+// The analysis screen on the demo workspace: symbols, the table list, keys, MODIFY SYMBOL,
+// EXIT.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "harness.h"
+#include "platform/controls.h"
+#include "platform/surface.h"
+#include "screens/analysisscreen.h"
+#include "store/access.h"
+#include "store/stockfiles.h"
+
+namespace zem::test {
+namespace {
+
+AnalysisScreen& Analysis(Program& p) {
+    return *static_cast<AnalysisScreen*>(p.screens.Find(ScreenAnalysis));
+}
+
+TEST(AnalysisScreen, OpensOnDemoWithFocusOnNextSymbol) {
+    Harness h;
+    Program& p = h.Start();
+    ASSERT_TRUE(h.ui.boxes.empty()) << h.ui.boxes.front().text;
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+    EXPECT_EQ(p.window.windowTitle().toStdString(), "ZEM/2 V2.2 For Windows");
+    EXPECT_EQ(p.store.currentSymbol, 1);
+    ListBox* list = p.window.List(100);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Count(), p.store.maxTables);
+    EXPECT_EQ(list->Text(0).size(), 27u);
+    EXPECT_EQ(h.FocusId(), 101);
+    for (int id = 101; id <= 110; ++id) EXPECT_NE(p.window.Button(id), nullptr) << id;
+    h.Shot("analysis_screen");
+    // The left symbol box: black frame, dark blue inside.
+    const QImage& img = p.window.client().Image();
+    const int x = 12 * p.store.drawWidth / 620, y = 40 * p.store.drawHeight / 450;
+    EXPECT_EQ(img.pixelColor(10 * p.store.drawWidth / 620 + 2, y), QColor(0, 0, 0));
+    EXPECT_EQ(img.pixelColor(x + 4, y - 20), QColor(0, 0, 128));
+}
+
+TEST(AnalysisScreen, NextAndPrevSymbolWrapThroughTheIndex) {
+    Harness h;
+    Program& p = h.Start();
+    const int last = p.store.stockCount;
+    ASSERT_GT(last, 1);
+    h.Click(102);  // PREV from 1
+    EXPECT_EQ(p.store.currentSymbol, 0);
+    h.Click(102);  // PREV from the index: the last symbol
+    EXPECT_EQ(p.store.currentSymbol, last);
+    h.Click(101);  // NEXT from the last: the index
+    EXPECT_EQ(p.store.currentSymbol, 0);
+    h.Key(Qt::Key_N, "n");
+    EXPECT_EQ(p.store.currentSymbol, 1);
+    h.Key(Qt::Key_P, "p");
+    EXPECT_EQ(p.store.currentSymbol, 0);
+    EXPECT_EQ(Analysis(p).focusArea, 1);
+    EXPECT_EQ(Analysis(p).focusRow, 1);
+}
+
+// A table list where a click on the selected table opens it, a click on another only selects.
+TEST(AnalysisScreen, ListClickSelectsThenOpens) {
+    Harness h;
+    Program& p = h.Start();
+    h.ListClick(100, 2);
+    EXPECT_EQ(p.store.currentTable, 2);
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);  // the graph screen is not built: nothing opens
+    EXPECT_TRUE(Analysis(p).controlsExist());
+    h.ListClick(100, 2);
+    EXPECT_EQ(Analysis(p).focusArea, 2);
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+}
+
+TEST(AnalysisScreen, ListKeysOnMainWindowClampToTables) {
+    Harness h;
+    Program& p = h.Start();
+    Analysis(p).focusArea = 2;
+    p.store.currentTable = 3;
+    auto key = [&](int vk) { p.window.Send(WM_KEYDOWN, static_cast<std::uint32_t>(vk)); };
+    key(VK_PRIOR);
+    EXPECT_EQ(p.store.currentTable, 0);
+    key(VK_UP);
+    EXPECT_EQ(p.store.currentTable, 0);
+    key(VK_END);
+    EXPECT_EQ(p.store.currentTable, p.store.lastTable);
+    key(VK_NEXT);
+    EXPECT_EQ(p.store.currentTable, p.store.lastTable);
+    key(VK_HOME);
+    EXPECT_EQ(p.store.currentTable, 0);
+    key(VK_DOWN);
+    EXPECT_EQ(p.store.currentTable, std::min(1, p.store.lastTable));
+    EXPECT_EQ(p.window.List(100)->GetCurSel(), p.store.currentTable);
+    Analysis(p).focusArea = 1;
+    key(VK_DOWN);  // other areas ignore the keys
+    EXPECT_EQ(p.store.currentTable, std::min(1, p.store.lastTable));
+}
+
+std::string Name(const StockRecord& r) { return std::string(r.name, 19); }
+
+TEST(AnalysisScreen, ModifySymbolEditsNameAndTargetsAndWritesTheStockFile) {
+    Harness h;
+    Program& p = h.Start();
+    const std::string before = h.ReadFile("DATA/" + std::string(p.store.curRecord->symbol, 4) + ".DAT");
+    h.ui.Expect("CompName", {DialogStep::Type(15, "ACME"), DialogStep::Ok()});
+    h.ui.Expect("TgtPrice", {DialogStep::Type(15, "12.5"), DialogStep::Type(16, "00012.50"),
+                             DialogStep::Ok()});
+    h.Click(105);
+    ASSERT_EQ(h.ui.dialogs.size(), 2u);
+    EXPECT_TRUE(h.ui.mismatches.empty());
+    StockRecord& r = *p.store.curRecord;
+    EXPECT_EQ(Name(r), "ACME               ");
+    EXPECT_EQ(r.target1Whole, 1);
+    EXPECT_EQ(r.targetCents / 100, 25);
+    EXPECT_EQ(r.target2Whole, 12);
+    EXPECT_EQ(r.targetCents % 100, 50);
+    EXPECT_EQ(p.store.dataChanged, 1);
+    const std::string after = h.ReadFile("DATA/" + std::string(r.symbol, 4) + ".DAT");
+    EXPECT_NE(before, after);
+    EXPECT_NE(after.find("ACME"), std::string::npos);
+}
+
+TEST(AnalysisScreen, ModifySymbolShowsTargetsAndKeepsAnUnchangedName) {
+    Harness h;
+    Program& p = h.Start();
+    StockRecord& r = *p.store.curRecord;
+    r.target1Whole = 123;
+    r.target2Whole = -5;
+    r.targetCents = 4507;
+    const std::string name = Name(r);
+    h.ui.Expect("CompName", {DialogStep::Ok()});
+    h.ui.Expect("TgtPrice", {DialogStep::Ok()});
+    h.Click(105);
+    ASSERT_EQ(h.ui.dialogs.size(), 2u);
+    EXPECT_EQ(h.ui.dialogs[1].textsAtInit[15], "00123.45");
+    EXPECT_EQ(h.ui.dialogs[1].textsAtInit[16], "00000.07");
+    EXPECT_EQ(Name(r), name);
+    EXPECT_EQ(r.target1Whole, 123);
+    EXPECT_EQ(r.target2Whole, 0);
+    EXPECT_EQ(r.targetCents, 4507);
+}
+
+TEST(AnalysisScreen, InvalidTargetPricesAreRefusedAndNothingChanges) {
+    for (const char* bad : {"12a.00", "1.2.3", "40000.00", "-5"}) {
+        Harness h;
+        Program& p = h.Start();
+        StockRecord& r = *p.store.curRecord;
+        r.target1Whole = 7;
+        r.target2Whole = 8;
+        r.targetCents = 102;
+        h.ui.Expect("CompName", {DialogStep::Ok()});
+        h.ui.Expect("TgtPrice", {DialogStep::Type(15, bad), DialogStep::Ok()});
+        h.Click(105);
+        ASSERT_EQ(h.ui.boxes.size(), 1u) << bad;
+        EXPECT_EQ(h.ui.boxes[0].text, "Invalid Price");
+        EXPECT_EQ(h.ui.boxes[0].caption, "ZemWin");
+        EXPECT_EQ(r.target1Whole, 7);
+        EXPECT_EQ(r.target2Whole, 8);
+        EXPECT_EQ(r.targetCents, 102);
+    }
+}
+
+TEST(AnalysisScreen, ModifySymbolRefusedForForeignData) {
+    Harness h;
+    Program& p = h.Start();
+    p.store.dataMode = kModeT;
+    h.Click(105);
+    ASSERT_EQ(h.ui.boxes.size(), 1u);
+    EXPECT_EQ(h.ui.boxes[0].text, "Data Modification Not Available");
+    EXPECT_TRUE(h.ui.dialogs.empty());
+}
+
+TEST(AnalysisScreen, KeyboardEnterOnButtonsAndXExits) {
+    Harness h;
+    Program& p = h.Start();
+    h.Key(Qt::Key_Down);
+    EXPECT_EQ(h.FocusId(), 102);
+    h.Key(Qt::Key_Return);  // PREV SYMBOL
+    EXPECT_EQ(p.store.currentSymbol, 0);
+    h.Key(Qt::Key_Right);
+    EXPECT_EQ(h.FocusId(), 100);
+    h.Key(Qt::Key_Right);
+    EXPECT_EQ(h.FocusId(), 107);
+    h.Key(Qt::Key_X, "x");
+    EXPECT_TRUE(p.app.closing);
+    EXPECT_TRUE(p.window.QuitPosted());
+}
+
+}  // namespace
+}  // namespace zem::test
