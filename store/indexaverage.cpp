@@ -87,8 +87,9 @@ int ComputeIndexAverage(Store& st, bool loadCache) {
     IndexSums sums;
     const int last = std::min(st.indexCount, st.stockCount);
     for (int i = 1; i <= last; ++i) {
+        const bool selected = SelectSymbol(st, SelectMode::kLoad, i) == i;
         ShowProgress(st, "CALCULATING STOCK INDEX:(%4.4d)", i);
-        if (SelectSymbol(st, SelectMode::kLoad, i) != i) continue;
+        if (!selected) continue;
         (void)AddToIndex(*st.curRecord, st.lastPos, sums);
     }
     StoreIndexDays(sums, index);

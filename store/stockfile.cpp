@@ -20,6 +20,12 @@ void PutPair(std::string& out, int v) {
     PutPair32(out, std::clamp(v, 0, 9999));  // wider values would produce line-end bytes
 }
 
+// Text fields of the name line: a line-end byte inside would cut the line short and lose the
+// name, so such bytes are written as blanks.
+void PutText(std::string& out, std::string_view text) {
+    for (const char c : text) out.push_back(c == '\0' || c == '\r' || c == '\n' ? ' ' : c);
+}
+
 void ReadDataLine(std::string_view line, int k, StockRecord& rec) {
     for (int j = 0; j < kDaysPerLine; ++j) {
         const std::size_t p = 1 + static_cast<std::size_t>(j * kDayChars);
@@ -70,9 +76,10 @@ std::string EncodeStockFile(const StockRecord& rec, int sysYear, int yearStart) 
     std::string out;
     out.reserve(3758);
     out += "A$";
-    out.push_back(rec.status[0]);
-    out.append(rec.symbol, kSymbolLength);
-    out.append(rec.name, sizeof rec.name);  // the name's NUL is written as a byte
+    PutText(out, std::string_view(rec.status, 1));
+    PutText(out, std::string_view(rec.symbol, kSymbolLength));
+    PutText(out, std::string_view(rec.name, kNameLength));
+    out += '\0';  // the name's terminator is written as a byte
     out += kCrLf;
     out += 'B';
     for (int i = 0; i < kRecordValues; ++i) {

@@ -10,10 +10,10 @@
 #include <random>
 #include <string>
 
+#include "stock_test_support.h"
 #include "store/access.h"
 #include "store/mbf.h"
 #include "store/stockfiles.h"
-#include "stock_test_support.h"
 
 namespace zem {
 namespace {
@@ -38,16 +38,16 @@ TEST(ForeignNumbers, MbfDecodesKnownBytes) {
         std::int64_t hundredths;
     };
     const Case cases[] = {
-        {{0x00, 0x00, 0x00, 0x00}, 0},           // zero
-        {{0x12, 0x34, 0x56, 0x00}, 0},           // exponent 0 is zero whatever the mantissa
-        {{0x40, 0x4A, 0x06, 0x95}, 110010400},   // 1100104: 4 January 2010
-        {{0xBA, 0x49, 0x5C, 0x80}, 86},          // 0.8605 of a real file
-        {{0x80, 0x47, 0x46, 0x92}, 20303800},    // 203038 shares
-        {{0x00, 0x00, 0x00, 0x81}, 100},         // 1.0
-        {{0x00, 0x00, 0x80, 0x81}, -100},        // -1.0: sign in bit 7 of byte 2
-        {{0x00, 0x00, 0x00, 0x7E}, 12},          // 0.125, below the old 0.25 floor
-        {{0x00, 0x00, 0x00, 0x79}, 0},           // 1/256: below a hundredth
-        {{0x00, 0x00, 0x00, 0x96}, 209715200},   // 2^21, above the old ceiling
+        {{0x00, 0x00, 0x00, 0x00}, 0},              // zero
+        {{0x12, 0x34, 0x56, 0x00}, 0},              // exponent 0 is zero whatever the mantissa
+        {{0x40, 0x4A, 0x06, 0x95}, 110010400},      // 1100104: 4 January 2010
+        {{0xBA, 0x49, 0x5C, 0x80}, 86},             // 0.8605 of a real file
+        {{0x80, 0x47, 0x46, 0x92}, 20303800},       // 203038 shares
+        {{0x00, 0x00, 0x00, 0x81}, 100},            // 1.0
+        {{0x00, 0x00, 0x80, 0x81}, -100},           // -1.0: sign in bit 7 of byte 2
+        {{0x00, 0x00, 0x00, 0x7E}, 12},             // 0.125, below the old 0.25 floor
+        {{0x00, 0x00, 0x00, 0x79}, 0},              // 1/256: below a hundredth
+        {{0x00, 0x00, 0x00, 0x96}, 209715200},      // 2^21, above the old ceiling
         {{0x00, 0x00, 0x00, 0xFF}, kDecodedLimit},  // saturates, never overflows
     };
     for (const Case& c : cases) EXPECT_EQ(MbfOf(c.bytes), c.hundredths) << int(c.bytes[3]);
@@ -74,7 +74,7 @@ TEST(ForeignNumbers, IeeeDecodesTruncatingToHundredths) {
     EXPECT_EQ(IeeeOf(Ieee(12345.0f)), 1234500);
     EXPECT_EQ(IeeeOf(Ieee(19.99f)), 1998);  // 19.9899997...: truncated, not rounded
     EXPECT_EQ(IeeeOf(Ieee(0.125f)), 12);
-    EXPECT_EQ(IeeeOf(Ieee(0.05f)), 5);      // below the old 0.125 floor
+    EXPECT_EQ(IeeeOf(Ieee(0.05f)), 5);  // below the old 0.125 floor
     EXPECT_EQ(IeeeOf(Ieee(3.0e6f)), 300000000);
     EXPECT_EQ(IeeeOf(Ieee(-5.0f)), -500);
     EXPECT_EQ(IeeeOf(Ieee(0.0f)), 0);
@@ -89,8 +89,8 @@ TEST(ForeignNumbers, IeeeDecodesTruncatingToHundredths) {
         float f = 0;
         const std::uint32_t all = bits | exponent << 23;
         std::memcpy(&f, &all, 4);
-        const std::int64_t exact = std::clamp(ExactHundredths(static_cast<long double>(f)),
-                                              -kDecodedLimit, kDecodedLimit);
+        const std::int64_t exact =
+            std::clamp(ExactHundredths(static_cast<long double>(f)), -kDecodedLimit, kDecodedLimit);
         EXPECT_EQ(IeeeOf(Ieee(f)), exact) << i;
     }
 }
@@ -149,12 +149,12 @@ TEST(ForeignDates, DayNumbersOfModeP) {
         int year, month, day;
     };
     const Case cases[] = {
-        {2556, false, 0, 0, 0},   {2557, true, 90, 1, 1},   {2557 + 58, true, 90, 2, 28},
-        {2557 + 59, true, 90, 3, 1},  // 1990 has a 28-day February
+        {2556, false, 0, 0, 0},       {2557, true, 90, 1, 1},
+        {2557 + 58, true, 90, 2, 28}, {2557 + 59, true, 90, 3, 1},  // 1990 has a 28-day February
         {2557 + 365, false, 0, 0, 0},  // day 366 of the block's first year: "December 32"
         {2557 + 366, true, 91, 1, 1}, {3288 + 59, true, 92, 2, 29},
-        {4018, true, 94, 1, 1},   {4020, true, 94, 1, 3},   {5479, true, 98, 1, 1},
-        {6939, true, 1, 12, 31},  // year 101 wraps to 01
+        {4018, true, 94, 1, 1},       {4020, true, 94, 1, 3},
+        {5479, true, 98, 1, 1},       {6939, true, 1, 12, 31},  // year 101 wraps to 01
         {6940, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -197,8 +197,8 @@ std::string MHeader(int records) {
 // A mode-M listing line: name 0-15, symbol 17-23, fields 32, file number 33-36.
 std::string MLine(const std::string& name, const std::string& symbol, int fields, int file) {
     char line[64];
-    std::snprintf(line, sizeof line, "%-16.16s %-7.7s        %d%4d\r\n", name.c_str(), symbol.c_str(),
-                  fields, file);
+    std::snprintf(line, sizeof line, "%-16.16s %-7.7s        %d%4d\r\n", name.c_str(),
+                  symbol.c_str(), fields, file);
     return line;
 }
 
@@ -283,9 +283,9 @@ TEST(ForeignLoader, ComposeClampsToWhatTheRecordHolds) {
     ForeignSeries s;
     s.close[0] = 1234567;  // 12345.67
     s.volume[0] = 1;
-    s.close[1] = 1234;     // .34: the full 21474836 fits
+    s.close[1] = 1234;  // .34: the full 21474836 fits
     s.volume[1] = 5'000'000'000;
-    s.close[2] = 1299;     // .99: one share less fits
+    s.close[2] = 1299;  // .99: one share less fits
     s.volume[2] = 21474836;
     StockRecord r{};
     ComposeForeignDays(s, r);
@@ -301,7 +301,8 @@ TEST(ForeignLoader, DamagedFilesNeverCrash) {
     ASSERT_TRUE(ws.allocated);
     ws.Frame(10, 134, true);
     std::string list;
-    for (int f = 1; f <= 4; ++f) list += MLine("N" + std::to_string(f), "S" + std::to_string(f), 7, f);
+    for (int f = 1; f <= 4; ++f)
+        list += MLine("N" + std::to_string(f), "S" + std::to_string(f), 7, f);
     ws.List(list);
     std::mt19937 rng(3);
     std::string garbage(5000, '\0');

@@ -8,22 +8,26 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "store/access.h"
 #include "store/calendar.h"
 #include "store/filesystem.h"
+#include "store/stockfile.h"
 #include "store/store.h"
 #include "workspace_fixture.h"
 
 namespace zem::testing_support {
 
 class StockWorkspace {
-public:
+  public:
     explicit StockWorkspace(int dataMode, int cacheSize = 52) {
         st.fs = &disk;
         st.rootDir = dir.Path();
         st.startDir = dir.Path("ZEM2W");
         dir.Write("ZEM2W/.keep", "");
+        dir.Write("DATA/.keep", "");
         st.fileNames[kDataDir] = "\\DATA\\";
         st.fileNames[kStockList] = "BASENAME";
         st.fileNames[kLogFile] = "LOG.ZEM";
@@ -45,6 +49,10 @@ public:
     }
 
     void List(const std::string& text) { dir.Write("ZEM2W/BASENAME", text); }
+    // Writes the own stock file of a symbol in the current frame.
+    void Stock(const std::string& symbol, const StockRecord& rec) {
+        dir.Write("DATA/" + symbol + ".DAT", EncodeStockFile(rec, st.sysYear, st.yearStart[2]));
+    }
     std::string Log() const { return dir.Read("ZEM2W/LOG.ZEM"); }
 
     TempDir dir;
@@ -64,6 +72,13 @@ inline std::array<std::uint8_t, 4> Mbf(double v) {
             static_cast<std::uint8_t>((mant >> 16) | (v < 0 ? 0x80 : 0)),
             static_cast<std::uint8_t>(e + 128)};
 }
+
+// Collects the status lines of long loads.
+class RecordingReporter : public StoreReporter {
+  public:
+    void StatusLine(std::string_view text) override { lines.emplace_back(text); }
+    std::vector<std::string> lines;
+};
 
 inline std::array<std::uint8_t, 4> Ieee(float v) {
     std::array<std::uint8_t, 4> b{};
