@@ -92,3 +92,49 @@ TEST(ZemInfo, DemoWorkspacePrintsEverySymbol) {
 
 }  // namespace
 }  // namespace zem
+
+namespace zem {
+namespace {
+
+// A mode-M workspace over a MetaStock directory: the stock list is written by hand in the
+// converter's fixed columns (name 0-15, symbol 17-23, fields 32, file number 33-36).
+TEST(ZemInfo, MetaStockDaily2010PrintsCloses) {
+    const std::filesystem::path data =
+        std::filesystem::path(ZEM_TEST_DATA) / "metastock" / "daily2010";
+    if (!std::filesystem::exists(data / "F1.DAT")) GTEST_SKIP() << "no MetaStock test data";
+    TempDir dir;
+    dir.Write("ZEM2W/START.ZEM",
+              "#20=M\r\n#24=52\r\n#01=\\ZEM2W\\MASTER.LST\r\n#02=\\ZEM2W\\MS\\\r\n"
+              "#03=\\ZEM2W\\PARMS.ZEM\r\n#04=\\ZEM2W\\TABLE.ZEM\r\n#05=\\ZEM2W\\LOG.ZEM\r\n");
+    std::filesystem::create_directory_symlink(data, dir.Path("ZEM2W/MS"));
+    std::string list;
+    for (int n = 1; n <= 60; ++n) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%-16s %-7s        7%4d\r\n",
+                      ("FILE " + std::to_string(n)).c_str(), ("F" + std::to_string(n)).c_str(), n);
+        list += line;
+    }
+    dir.Write("ZEM2W/MASTER.LST", list);
+    // 9 July 2010 is trading day 134 of 2010 (first Monday 4 January).
+    Store frame;
+    frame.sysYear = 10;
+    frame.sysDay = 134;
+    frame.lastPos = 134;
+    CompleteYearStarts(frame);
+    dir.Write("ZEM2W/PARMS.ZEM", EncodeParameterFile(frame));
+    dir.Write("ZEM2W/TABLE.ZEM", "");
+    const auto run = RunZem("info --start " + dir.Path("ZEM2W/START.ZEM"), dir.Path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 14u + 60);
+    int withClose = 0;
+    for (int s = 1; s <= 60; ++s) {
+        const std::string& line = lines[12 + static_cast<std::size_t>(s)];
+        if (line.find(" 0.00 ") == std::string::npos) ++withClose;
+    }
+    EXPECT_EQ(withClose, 60) << run.out;
+    EXPECT_NE(lines.back(), "Index Average  = 0.00");
+}
+
+}  // namespace
+}  // namespace zem
