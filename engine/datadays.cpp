@@ -14,7 +14,6 @@ void CollectDataDays(ColumnContext& ctx, DataDays& days) {
     int p = ctx.DayOfRow(0);
     for (int r = 0; r < kDays; ++r) {
         const std::int32_t c = CloseAt(rec, p);
-        days.rowClose[static_cast<std::size_t>(r)] = c;
         if (c > 0) {
             const auto ku = static_cast<std::size_t>(k);
             days.rowOf[ku] = static_cast<std::int16_t>(r);
@@ -31,23 +30,34 @@ void CollectDataDays(ColumnContext& ctx, DataDays& days) {
     days.count = k;
 }
 
-// Monotonic queues of indexes: the front is the extreme of the current window.
+// Blocks of w values, each with its running extremes from its start (hi, lo) and towards its
+// end (the tails). A window k - w + 1 .. k spans the end of one block and the start of the next
+// (or is one whole block), so its extreme is that of the tail at its first value and the
+// running one at its last; windows cut short by the first value lie in block 0 and need only the
+// running one. No comparison depends on the data's order, so the passes run without branches.
 void SlidingExtremes(std::span<const std::int32_t> v, int w, std::span<std::int32_t> hi,
                      std::span<std::int32_t> lo) {
-    std::array<int, kDays> maxQ{};
-    std::array<int, kDays> minQ{};
-    std::size_t maxHead = 0, maxTail = 0, minHead = 0, minTail = 0;
-    const int n = static_cast<int>(std::min(v.size(), std::size_t{kDays}));
-    for (int k = 0; k < n; ++k) {
-        const std::int32_t x = v[static_cast<std::size_t>(k)];
-        while (maxTail > maxHead && v[static_cast<std::size_t>(maxQ[maxTail - 1])] <= x) --maxTail;
-        maxQ[maxTail++] = k;
-        while (minTail > minHead && v[static_cast<std::size_t>(minQ[minTail - 1])] >= x) --minTail;
-        minQ[minTail++] = k;
-        if (maxQ[maxHead] <= k - w) ++maxHead;
-        if (minQ[minHead] <= k - w) ++minHead;
-        hi[static_cast<std::size_t>(k)] = v[static_cast<std::size_t>(maxQ[maxHead])];
-        lo[static_cast<std::size_t>(k)] = v[static_cast<std::size_t>(minQ[minHead])];
+    const std::size_t n = std::min(v.size(), std::size_t{kDays});
+    if (n == 0 || w < 1) return;
+    const auto width = static_cast<std::size_t>(w);
+    std::array<std::int32_t, kDays> hiTail;
+    std::array<std::int32_t, kDays> loTail;
+    for (std::size_t start = 0; start < n; start += width) {
+        const std::size_t end = std::min(start + width, n);
+        hi[start] = lo[start] = v[start];
+        for (std::size_t k = start + 1; k < end; ++k) {
+            hi[k] = std::max(hi[k - 1], v[k]);
+            lo[k] = std::min(lo[k - 1], v[k]);
+        }
+        hiTail[end - 1] = loTail[end - 1] = v[end - 1];
+        for (std::size_t k = end - 1; k-- > start;) {
+            hiTail[k] = std::max(hiTail[k + 1], v[k]);
+            loTail[k] = std::min(loTail[k + 1], v[k]);
+        }
+    }
+    for (std::size_t k = width; k < n; ++k) {
+        hi[k] = std::max(hiTail[k + 1 - width], hi[k]);
+        lo[k] = std::min(loTail[k + 1 - width], lo[k]);
     }
 }
 

@@ -18,14 +18,15 @@ namespace zem {
 
 struct ColumnContext;
 
+// Filled by CollectDataDays; entries beyond `count` are left undefined (the struct is built on
+// every column, so it is not cleared first).
 struct DataDays {
-    int count = 0;                                // days with data (close above 0)
-    std::array<std::int16_t, kDays> rowOf{};      // row of day k, oldest first
-    std::array<std::int16_t, kDays> dayOfRow{};   // per row: its k, or -1 without data
-    std::array<std::int32_t, kDays> close{};      // close of day k, hundredths
-    std::array<std::int32_t, kDays> rowClose{};   // close of every row (0 or less: no data)
-    std::array<std::int64_t, kDays + 1> volumeSum{};  // volumeSum[k]: volumes of days 0..k-1
-    std::array<std::int64_t, kDays + 1> packedSum{};  // the same for the packed volCents
+    int count = 0;                             // days with data (close above 0)
+    std::array<std::int16_t, kDays> rowOf;     // row of day k, oldest first
+    std::array<std::int16_t, kDays> dayOfRow;  // per row: its k, or -1 without data
+    std::array<std::int32_t, kDays> close;     // close of day k, hundredths
+    std::array<std::int64_t, kDays + 1> volumeSum;  // volumeSum[k]: volumes of days 0..k-1
+    std::array<std::int64_t, kDays + 1> packedSum;  // the same for the packed volCents
 };
 
 // Collects the record the context has selected (the table's symbol).
