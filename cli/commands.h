@@ -29,5 +29,6 @@ inline constexpr int kExitUsage = 2;
 bool OpenForCommand(Store& st, const Args& args, bool colors, std::ostream& err);
 
 int RunInfo(const Args& args, std::ostream& out, std::ostream& err);
+int RunTable(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace zem::cli

@@ -11,6 +11,8 @@ using zem::cli::Command;
 // One line per command; a new command adds its file cli/cmd_<name>.cpp and a line here.
 constexpr Command kCommands[] = {
     {"info", zem::cli::RunInfo, "--start FILE [--root DIR]"},
+    {"table", zem::cli::RunTable,
+     "--start FILE --table T --symbol S [--format log|csv|raw] [--root DIR]"},
 };
 
 void Usage(std::ostream& err) {
