@@ -1,6 +1,6 @@
 #pragma once
 // The palette file (file slot 16): the colours available when the display has more than 16.
-// Each usable line reads RGB(rrr,ggg,bbb). Grammar: docs/formats/palette.md.
+// Each usable line reads RGB(rrr,ggg,bbb). Grammar: docs/formats/colorfile.md.
 
 #include <array>
 #include <cstdint>
