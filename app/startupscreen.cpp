@@ -64,6 +64,7 @@ int StartupScreen::Handle(Message& m) {
 }
 
 void StartupScreen::StatusLine(std::string_view text) {
+    history_.emplace_back(text);
     std::string s(text.substr(0, kStatusWidth));
     s.resize(kStatusWidth, ' ');
     Dc& dc = ctx_.win.dc();
@@ -244,11 +245,21 @@ int StartupScreen::Startup() {
 
     if (rebuildIndex) {
         const bool keepCache = st.updateKind == 2 && !reload && st.cacheFirst == 1;
-        if (ComputeIndexAverage(st, !keepCache) != 0 && st.stockCount > 0) {
-            FileError(kStockList, "Open Failed For Stock File : %s");
-            return Finish(kEnterNewScreen);
+        if (!keepCache) {
+            st.cacheFirst = 1;
+            if (LoadCache(st) != 0) {
+                FileError(kStockList, "Open Failed For Stock File : %s");
+                return Finish(kEnterNewScreen);
+            }
         }
-    } else {
+        // With no symbols at all there is no index to compute. An index file that cannot be
+        // written only costs a recomputation at the next start.
+        if (st.stockCount == 0)
+            rebuildIndex = false;
+        else
+            (void)ComputeIndexAverage(st, false);
+    }
+    if (!rebuildIndex) {
         st.cacheFirst = st.loadedSymbol = st.currentSymbol = 1;
         if (LoadCache(st) != 0) {
             FileError(kStockList, "Open Failed For Stock List : %s");

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/screen.h"
 #include "store/store.h"
@@ -17,6 +18,8 @@ public:
     explicit StartupScreen(Context& ctx) : ctx_(ctx) {}
     int Handle(Message& m) override;
     void StatusLine(std::string_view text) override;
+    // Every status text shown since the program started, for tests and diagnostics.
+    const std::vector<std::string>& StatusHistory() const { return history_; }
 
 private:
     int Startup();
@@ -31,6 +34,7 @@ private:
     Context& ctx_;
     int statusX_ = 0;
     int statusY_ = 0;
+    std::vector<std::string> history_;
 };
 
 }  // namespace zem

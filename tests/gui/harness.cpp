@@ -44,6 +44,13 @@ Program& Harness::Open() {
     return *program_;
 }
 
+Program& Harness::Reopen() {
+    program_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ui = ScriptedUi();
+    return Open();
+}
+
 Program& Harness::Start() {
     Open();
     program_->Start();

@@ -26,6 +26,8 @@ public:
     // Opens (when needed) and starts it; delivers everything that follows.
     Program& Start();
     Program& p() { return *program_; }
+    // Ends the program (as if its process ended) and opens a new one on the same workspace.
+    Program& Reopen();
     void Pump();
 
     // Input.
