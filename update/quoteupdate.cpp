@@ -72,6 +72,7 @@ void StartPass(Store& st, UpdateState& u, UpdateLog& log) {
     if (!path.empty()) bytes = fs.ReadFile(path);
     if (!bytes) {
         log.Show(Format(">>> Open Failed For Quote File: %s", SlotName(st, kQuoteFile).c_str()));
+        u.openFailed = true;
         u.phase = RunPhase::kOver;
         return;
     }

@@ -64,11 +64,12 @@ void StartUpdateJob(Store& st, UpdateState& u, UpdateLog& log) {
     u.stocksUpdated = u.daysUpdated = u.totalDays = 0;
     u.symbolErrors = u.totalErrors = u.fieldError = 0;
     u.phase = RunPhase::kOver;
+    u.openFailed = false;
     WriteHeader(st, u, log);
     st.updateMode = 0;  // the startup screen, reached from here, goes on to the analysis screen
     if (st.cacheFirst > st.stockCount) return;
     if (u.quoteSource == kScriptRun) {
-        GenerateScript(st, log);
+        u.openFailed = !GenerateScript(st, log);
         return;
     }
     BeginQuoteUpdate(st, u, log);

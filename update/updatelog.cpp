@@ -1,5 +1,7 @@
 #include "update/updatelog.h"
 
+#include <algorithm>
+
 #include "store/filesystem.h"
 #include "store/log.h"
 
@@ -36,20 +38,31 @@ void UpdateLog::Close() {
 void UpdateLog::Flush() {
     if (!open_) return;
     FileSystem& fs = st_.fs != nullptr ? *st_.fs : DefaultFileSystem();
-    if (!fs.AppendFile(path_, ToCrLf(buffer_), truncatePending_)) open_ = false;
+    if (!fs.AppendFile(path_, buffer_, truncatePending_)) open_ = false;
     truncatePending_ = false;
     buffer_.clear();
 }
 
 void UpdateLog::WriteRaw(std::string_view text) {
     if (!open_ || st_.logEnabled != 1) return;
-    buffer_.push_back('\n');
+    // The buffer holds the file's bytes: "\n%s" as a text stream writes it. The texts here
+    // never hold a line end of their own.
+    buffer_.append("\r\n");
     buffer_.append(text);
     if (buffer_.size() >= kFlushBytes) Flush();
 }
 
 void UpdateLog::Show(std::string_view text) {
-    const std::string line = NormaliseLogLine(text);
+    // The line made exactly 76 characters: cut at its first NUL among the first 76, padded with
+    // blanks (NormaliseLogLine without a string per line: every quote line comes through here).
+    std::array<char, kLogLineWidth> buf;
+    std::size_t n = 0;
+    while (n < text.size() && n < kLogLineWidth && text[n] != '\0') {
+        buf[n] = text[n];
+        ++n;
+    }
+    std::fill(buf.begin() + static_cast<std::ptrdiff_t>(n), buf.end(), ' ');
+    const std::string_view line(buf.data(), buf.size());
     if (open_ && LogLineReachesFile(st_, line)) WriteRaw(line);
     if (reporter_ != nullptr) reporter_->StatusLine(logRow, line, false);
     lastRow = logRow;

@@ -78,6 +78,7 @@ struct UpdateState {
     int runState = kRunIdle;
     int runCount = 0;        // jobs started since the program started
     RunPhase phase = RunPhase::kIdle;
+    bool openFailed = false;  // the quote file or a script file could not be opened
     bool firstWindow = true;
 
     // The quote file of the current pass, read line by line.
