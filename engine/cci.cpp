@@ -6,6 +6,7 @@
 
 #include "engine/datadays.h"
 #include "engine/families.h"
+#include "engine/quotient.h"
 
 namespace zem {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 // ending at value i.
 std::int64_t TrailingMean(std::span<const std::int64_t> sum, std::size_t i, int m) {
     const std::size_t taken = std::min(i + 1, static_cast<std::size_t>(m));
-    return (sum[i + 1] - sum[i + 1 - taken]) / static_cast<std::int64_t>(taken);
+    return Quotient(sum[i + 1] - sum[i + 1 - taken], static_cast<std::int64_t>(taken));
 }
 
 }  // namespace
@@ -60,9 +61,9 @@ void CommodityChannelIndex(ColumnContext& ctx) {
         if (r < w + m && r < 50) continue;
         const std::size_t taken = std::min(i + 1, static_cast<std::size_t>(m));
         const std::int64_t sum = deviationSum[i + 1] - deviationSum[i + 1 - taken];
-        const std::int64_t md15 = sum / static_cast<std::int64_t>(taken) * 15 / 10;
+        const std::int64_t md15 = Quotient(sum, static_cast<std::int64_t>(taken)) * 15 / 10;
         if (sum > 0 && md15 > 0)
-            row[static_cast<std::size_t>(r)] = ClampToCell(deviation[i] * std::int64_t{10000} / md15);
+            row[static_cast<std::size_t>(r)] = ClampToCell(Quotient(deviation[i] * std::int64_t{10000}, md15));
     }
 }
 

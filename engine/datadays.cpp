@@ -6,7 +6,7 @@
 
 namespace zem {
 
-void CollectDataDays(ColumnContext& ctx, DataDays& days) {
+void CollectDataDays(ColumnContext& ctx, DataDays& days, DataDaysVolumes volumes) {
     const StockRecord& rec = ctx.Record();
     int k = 0;
     days.volumeSum[0] = 0;
@@ -18,8 +18,10 @@ void CollectDataDays(ColumnContext& ctx, DataDays& days) {
             const auto ku = static_cast<std::size_t>(k);
             days.rowOf[ku] = static_cast<std::int16_t>(r);
             days.close[ku] = c;
-            days.volumeSum[ku + 1] = days.volumeSum[ku] + VolumeAt(rec, p);
-            days.packedSum[ku + 1] = days.packedSum[ku] + rec.volCents[p];
+            if (volumes) {
+                days.volumeSum[ku + 1] = days.volumeSum[ku] + VolumeAt(rec, p);
+                days.packedSum[ku + 1] = days.packedSum[ku] + rec.volCents[p];
+            }
             days.dayOfRow[static_cast<std::size_t>(r)] = static_cast<std::int16_t>(k);
             ++k;
         } else {

@@ -25,12 +25,15 @@ struct DataDays {
     std::array<std::int16_t, kDays> rowOf;     // row of day k, oldest first
     std::array<std::int16_t, kDays> dayOfRow;  // per row: its k, or -1 without data
     std::array<std::int32_t, kDays> close;     // close of day k, hundredths
+    // Only with CollectDataDays(..., kWithVolumes):
     std::array<std::int64_t, kDays + 1> volumeSum;  // volumeSum[k]: volumes of days 0..k-1
     std::array<std::int64_t, kDays + 1> packedSum;  // the same for the packed volCents
 };
 
+enum DataDaysVolumes : bool { kClosesOnly = false, kWithVolumes = true };
+
 // Collects the record the context has selected (the table's symbol).
-void CollectDataDays(ColumnContext& ctx, DataDays& days);
+void CollectDataDays(ColumnContext& ctx, DataDays& days, DataDaysVolumes volumes = kClosesOnly);
 
 // hi[k] and lo[k] := the highest and lowest of v[max(0, k - w + 1) .. k] for k < v.size(), w >= 1.
 void SlidingExtremes(std::span<const std::int32_t> v, int w, std::span<std::int32_t> hi,

@@ -8,6 +8,7 @@
 
 #include "engine/datadays.h"
 #include "engine/families.h"
+#include "engine/quotient.h"
 #include "engine/helpers.h"
 
 namespace zem {
@@ -81,15 +82,17 @@ void DirectionalMovement(ColumnContext& ctx) {
             row[r] = kNoData;
             continue;
         }
-        const std::int64_t pdi = std::int64_t{pdm[r]} * 10000 / tr[r];
-        const std::int64_t mdi = std::int64_t{mdm[r]} * 10000 / tr[r];
+        // Only the directional indexes the kind shows are divided out.
+        const std::int64_t range = tr[r];
         std::int32_t value = kNoData;
         if (ctx.code == kPositiveDirectional) {
-            value = ClampToCell(pdi);
+            value = ClampToCell(Quotient(std::int64_t{pdm[r]} * 10000, range));
         } else if (ctx.code == kNegativeDirectional) {
-            value = ClampToCell(mdi);
-        } else if (pdi + mdi != 0) {
-            value = ClampToCell(std::abs((pdi - mdi) * 10000 / (pdi + mdi)));
+            value = ClampToCell(Quotient(std::int64_t{mdm[r]} * 10000, range));
+        } else {
+            const std::int64_t pdi = Quotient(std::int64_t{pdm[r]} * 10000, range);
+            const std::int64_t mdi = Quotient(std::int64_t{mdm[r]} * 10000, range);
+            if (pdi + mdi != 0) value = ClampToCell(std::abs(Quotient((pdi - mdi) * 10000, pdi + mdi)));
         }
         row[r] = value;
     }

@@ -10,7 +10,7 @@ namespace zem {
 
 void EaseOfMovement(ColumnContext& ctx) {
     DataDays days;
-    CollectDataDays(ctx, days);
+    CollectDataDays(ctx, days, kWithVolumes);
     const int n = WindowDays(ctx.Param(3));
     auto row = ctx.Row();
     std::fill(row.begin(), row.begin() + kDays, kNoData);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/families.h"
+#include "engine/quotient.h"
 
 namespace zem {
 namespace {
@@ -58,7 +59,7 @@ void WilderRsi(ColumnContext& ctx) {
         const std::size_t from = taken - static_cast<std::size_t>(n);
         const std::int64_t up = upSum[taken] - upSum[from];
         const std::int64_t total = totalSum[taken] - totalSum[from];
-        row[r] = total != 0 ? ClampToCell(up * 10000 / total) : kNoData;
+        row[r] = total != 0 ? ClampToCell(Quotient(up * 10000, total)) : kNoData;
     }
 }
 

@@ -9,7 +9,7 @@ namespace zem {
 
 void VolumeAccumulatorOscillator(ColumnContext& ctx) {
     DataDays days;
-    CollectDataDays(ctx, days);
+    CollectDataDays(ctx, days, kWithVolumes);
     const int n = WindowDays(ctx.Param(3));
     const auto count = static_cast<std::size_t>(days.count);
     std::array<std::int32_t, kDays> hi{};

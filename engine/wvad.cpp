@@ -41,7 +41,7 @@ void DayValues(const DataDays& days, int w, std::span<std::int32_t> row) {
 
 void Wvad(ColumnContext& ctx) {
     DataDays days;
-    CollectDataDays(ctx, days);
+    CollectDataDays(ctx, days, kWithVolumes);
     const int w = ctx.Param(6);
     const int m = ctx.Param(3);
     auto row = ctx.Row();
