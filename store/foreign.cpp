@@ -116,9 +116,9 @@ int LoadForeignCache(Store& st) {
         if (slot < 0) continue;
         StockRecord& rec = st.workRecord;
         const int fields = ForeignFields(st.dataMode, rec.quarterEps[1]);
+        ShowProgress(st, " LOADING STOCK CACHE : (%4.4d) ", i);
         const std::string name = DataFileName(st, rec);
         if (name.empty()) continue;
-        ShowProgress(st, " LOADING STOCK CACHE : (%4.4d) ", i);
         const auto bytes = FilesOf(st).ReadFile(HostPath(st, name));
         if (!bytes) {
             (void)AppendLog(st, "\nOpen failed for file " + name, /*force=*/true);

@@ -102,11 +102,16 @@ TEST(LoadCache, DamagedStockFilesLeaveBlankRecords) {
     const std::string full = EncodeStockFile(WithCloses(100), 94, ws.st.yearStart[2]);
     ws.dir.Write("DATA/CUT.DAT", full.substr(0, full.size() - 300));
     ws.dir.Write("DATA/EMPTY.DAT", "");
+    // An oversized file: its 13 lines, then megabytes of overlong lines that are ignored.
+    ws.dir.Write("DATA/HUGE.DAT", full + std::string(3'000'000, 'x') + "\r\n");
+    ws.List("CUT DAT 1\r\nEMPTY DAT 1\r\nHUGE DAT 1\r\n");
     ASSERT_EQ(LoadCache(ws.st), 0);
     for (int s = 1; s <= 2; ++s) {
         ASSERT_EQ(LoadRecord(ws.st, s), s);
         EXPECT_EQ(CloseOf(ws.st.workRecord, 0), 0);
     }
+    ASSERT_EQ(LoadRecord(ws.st, 3), 3);
+    EXPECT_EQ(CloseOf(ws.st.workRecord, 519), 100);
 }
 
 }  // namespace
