@@ -1,5 +1,7 @@
 // On balance volume, price volume trend, the volume indices, the volume accumulator, WVAD and
 // ease of movement.
+#include <algorithm>
+
 #include "family_cases.h"
 #include "kind_cases.h"
 
@@ -72,6 +74,27 @@ TEST(PriceVolumeTrend, OverflowingSumIsHeldAtTheBound) {
     fs.SetRows(1, 0, {1000, 2000, 1000, 500}, {kMaxVolume, kMaxVolume, kMaxVolume, kMaxVolume});
     const auto row = fs.Series(Col(kPriceVolumeTrend));
     EXPECT_EQ(Slice(row, 0, 4), (std::vector<std::int32_t>{N, kCellMax, kCellMax, 0}));
+}
+
+}  // namespace
+}  // namespace zem::family_test
+
+namespace zem::family_test {
+namespace {
+
+// A symbol without a single close gives no value on any row, whatever the periods.
+TEST(SingleSymbolFamilies, EmptySeriesHasNoValues) {
+    FamilyStore fs;
+    const int codes[] = {kWilderRsi,       kLaneStochastic,    kCommodityChannel,
+                         kDirectionalMovement, kPositiveDirectional, kNegativeDirectional,
+                         kOnBalanceVolume, kPriceVolumeTrend,  kNegativeVolume,
+                         kPositiveVolume,  kVolumeAccumulator, kWvad, kEaseOfMovement};
+    for (int code : codes) {
+        for (int period : {0, 1, 14, 999}) {
+            const auto row = fs.Series(Col(code, {{3, period}, {6, period}}));
+            EXPECT_EQ(std::count(row.begin(), row.end(), N), kDays) << code << " " << period;
+        }
+    }
 }
 
 }  // namespace
