@@ -25,13 +25,15 @@ void RateOfChange(ColumnContext& ctx);       // 52
 void Oscillator(ColumnContext& ctx);         // 53
 void StandardDeviation(ColumnContext& ctx);  // 30
 
-// Price oscillators (oscillators*.cpp).
+// Price oscillators (rsi.cpp, stochastic.cpp, cci.cpp, directional.cpp; windows over the days
+// with data from datadays.h).
 void WilderRsi(ColumnContext& ctx);              // 140
 void LaneStochastic(ColumnContext& ctx);         // 161
 void CommodityChannelIndex(ColumnContext& ctx);  // 150
 void DirectionalMovement(ColumnContext& ctx);    // 151, 152, 153 by ctx.code
 
-// Volume indicators (volume*.cpp).
+// Volume indicators (obv.cpp, pricevolumetrend.cpp, volumeindices.cpp over daychange.h;
+// volumeaccumulator.cpp, wvad.cpp, easeofmovement.cpp).
 void OnBalanceVolume(ColumnContext& ctx);              // 100
 void PriceVolumeTrend(ColumnContext& ctx);             // 101
 void NegativeVolumeIndicator(ColumnContext& ctx);      // 102
@@ -40,7 +42,7 @@ void VolumeAccumulatorOscillator(ColumnContext& ctx);  // 110
 void EaseOfMovement(ColumnContext& ctx);               // 120
 void Wvad(ColumnContext& ctx);                         // 121
 
-// Cross-symbol columns (crosssymbol*.cpp).
+// Cross-symbol columns (breadth.cpp, relativestrength.cpp, comparisons.cpp).
 void MarketBreadth(ColumnContext& ctx);     // 80, 81, 82, 83, 85 by ctx.code
 void RelativeStrength(ColumnContext& ctx);  // 54; divides ctx.averageDays by 5
 void Comparison(ColumnContext& ctx);        // 180, 181, 182, 183; sets ctx.rowCount
