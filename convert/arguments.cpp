@@ -35,8 +35,8 @@ std::optional<PositionArg> ParsePosition(std::string_view arg, int value) {
 }
 
 std::string Refusal(int value, std::string_view firstValue, std::string_view arg) {
-    static constexpr std::string_view kLabel[] = {"", "INVALID CLOSE POSITION     : ",
-                                                  "INVALID VOLUME POSITION    : "};
+    static constexpr std::string_view kLabel[] = {
+        "", "INVALID CLOSE POSITION     : ", "INVALID VOLUME POSITION    : "};
     std::string text;
     if (value == 0) {
         text = "INVALID ";

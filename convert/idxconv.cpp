@@ -57,8 +57,8 @@ int ConvertIndexQuotes(const ConverterArgs& args) {
         return 1;
     }
     TextConversion files;
-    if (!OpenConversionFiles(args, OutputMode::CreateAnew, "WRITING OUTPUT TO FILE     : ",
-                             files)) {
+    if (!OpenConversionFiles(args, OutputMode::CreateAnew,
+                             "WRITING OUTPUT TO FILE     : ", files)) {
         return 1;
     }
     const Positions& positions = args.positions;

@@ -71,7 +71,8 @@ std::optional<ByteReader> OpenInput(const std::string& path) {
 }
 
 bool IsSameFile(const ByteReader& reader, const std::string& path) {
-    struct stat in {}, out {};
+    struct stat in {};
+    struct stat out {};
     if (reader.Fd() < 0 || ::fstat(reader.Fd(), &in) != 0) return false;
     if (::stat(path.c_str(), &out) != 0) return false;
     return in.st_dev == out.st_dev && in.st_ino == out.st_ino;

@@ -11,7 +11,7 @@ namespace zem {
 
 // Bytes of an input file, read in blocks. Owns the descriptor.
 class ByteReader {
-public:
+  public:
     explicit ByteReader(int fd) : fd_(fd) {}
     explicit ByteReader(std::string bytes);
     ByteReader(ByteReader&& other) noexcept;
@@ -23,7 +23,7 @@ public:
     bool Failed() const { return failed_; }
     int Fd() const { return fd_; }
 
-private:
+  private:
     bool Refill();
 
     int fd_ = -1;

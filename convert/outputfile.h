@@ -4,15 +4,15 @@
 // appending grows by the run's text, and a run that fails gives it back its old length. Either
 // way a failed run leaves the old file as it was.
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
-
-#include <sys/types.h>
 
 namespace zem {
 
 class OutputFile {
-public:
+  public:
     // Creates a temporary file beside path (beside the file a symbolic link names). False when
     // that cannot be done, path is a directory, or an existing file is write-protected.
     bool CreateAnew(const std::string& path);
@@ -31,16 +31,16 @@ public:
     // Writes what is pending, syncs, and (for a file created anew) renames it into place.
     [[nodiscard]] bool Commit();
 
-private:
+  private:
     bool Flush();
     void Discard();
 
     int fd_ = -1;
     bool appending_ = false;
     bool failed_ = false;
-    off_t oldSize_ = 0;       // appending: the length to give back on failure
-    std::string createdPath_; // appending: a file this run created, removed on failure
-    std::string target_;      // creating anew: the file to replace
+    off_t oldSize_ = 0;        // appending: the length to give back on failure
+    std::string createdPath_;  // appending: a file this run created, removed on failure
+    std::string target_;       // creating anew: the file to replace
     std::string tempPath_;
     std::string pending_;
 };

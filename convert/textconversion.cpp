@@ -6,8 +6,8 @@
 
 namespace zem {
 
-bool OpenConversionFiles(const ConverterArgs& args, OutputMode mode,
-                         std::string_view outputMessage, TextConversion& files) {
+bool OpenConversionFiles(const ConverterArgs& args, OutputMode mode, std::string_view outputMessage,
+                         TextConversion& files) {
     files.input = OpenInput(args.input);
     if (!files.input) {
         ShowMessage("OPEN FAILED FOR INPUT FILE : ", args.input);

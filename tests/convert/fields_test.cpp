@@ -1,11 +1,12 @@
 // The shared line reader and field splitter, on lines built in memory.
 
+#include "convert/fields.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "convert/fields.h"
 #include "convert/inputline.h"
 #include "convert/quoteconv.h"
 
@@ -99,8 +100,8 @@ TEST(SplitFields, ColumnModeStartsFieldsAtTheirColumns) {
     positions.columnMode = true;
     positions.column = {2, 10, 20};
     //                        0123456789012345678901234
-    Fields fields = SplitFields(LineOf("xxIBM,yyyy45.5 zzzzz1200,77"), positions,
-                                BlankRule::KeepShortBlank);
+    Fields fields =
+        SplitFields(LineOf("xxIBM,yyyy45.5 zzzzz1200,77"), positions, BlankRule::KeepShortBlank);
     EXPECT_EQ(fields[0], "IBM       ");
     EXPECT_EQ(fields[1], "45.5 zzzzz");
     EXPECT_EQ(fields[2], "1200      ");

@@ -59,30 +59,29 @@ TEST_P(IdxconvCases, ConsoleAndOutputBytes) {
 
 const std::string kCopyConsole =
     Console({Msg(kProcessing, "ASCII.DAT"), Msg(kWriting, "ZEM.DAT"), kEnd});
-const std::string kFieldConsole =
-    Console({Msg(kProcessing, "q.txt"), Msg(kWriting, "o.dat"), kFieldLines[0], kFieldLines[1],
-             kFieldLines[2], kEnd});
+const std::string kFieldConsole = Console({Msg(kProcessing, "q.txt"), Msg(kWriting, "o.dat"),
+                                           kFieldLines[0], kFieldLines[1], kFieldLines[2], kEnd});
 
 INSTANTIATE_TEST_SUITE_P(
     Idxconv, IdxconvCases,
     ::testing::Values(
-        IdxCase{"CopyModeRenamesIndexIssuesAndDropsShortLines",
-                {},
-                "DJI.I 3500.20 1234\r\n"
-                "dji.i 3500.20\r\n"
-                "DJC.I\r\n"
-                "DJT.I  1500.5\n"
-                "Dju.i 200\r"
-                "X\r\n"
-                "\r\n"
-                "Issue: dj 30\r\n"
-                "Issue: DJ 65 more\r\n"
-                "  Issue: dj 20\r\n"
-                "last line without end",
-                kCopyConsole,
-                Crlf({"DJ-30 3500.20 1234", "DJ-30 3500.20", "DJC.I", "DJ-20  1500.5",
-                      "Dju.i 200", "Issue: DJ-30", "Issue: DJ-65 more", "  Issue: dj 20",
-                      "last line without end"})},
+        IdxCase{
+            "CopyModeRenamesIndexIssuesAndDropsShortLines",
+            {},
+            "DJI.I 3500.20 1234\r\n"
+            "dji.i 3500.20\r\n"
+            "DJC.I\r\n"
+            "DJT.I  1500.5\n"
+            "Dju.i 200\r"
+            "X\r\n"
+            "\r\n"
+            "Issue: dj 30\r\n"
+            "Issue: DJ 65 more\r\n"
+            "  Issue: dj 20\r\n"
+            "last line without end",
+            kCopyConsole,
+            Crlf({"DJ-30 3500.20 1234", "DJ-30 3500.20", "DJC.I", "DJ-20  1500.5", "Dju.i 200",
+                  "Issue: DJ-30", "Issue: DJ-65 more", "  Issue: dj 20", "last line without end"})},
         IdxCase{"FieldModeIndexIssueInFixedColumns",
                 {"q.txt", "o.dat", "F1", "F2", "F3"},
                 "DJU.I    234.56  12345\r\n",
@@ -90,17 +89,17 @@ INSTANTIATE_TEST_SUITE_P(
                 Crlf({Daily("DJ-15", "234.56", "12345")})},
         IdxCase{"FieldModeAcceptanceRules",
                 {"q.txt", "o.dat", "F1", "F2", "F3"},
-                "IBM  45.25  1200\r\n"   // three fields
-                "IBM 45.25 1200\r\n"     // IBM 45.25 is one field, so no volume: dropped
-                "SOLO\r\n"               // symbol only, from column 0: kept
-                " LONELY\r\n"            // symbol only, after a blank: dropped
-                "GE  12.5\r\n"           // half rule: 12.50, kept without a volume
-                "HP  33.25\r\n"          // no volume: dropped
-                ",,\r\n"                 // empty symbol: dropped
+                "IBM  45.25  1200\r\n"           // three fields
+                "IBM 45.25 1200\r\n"             // IBM 45.25 is one field, so no volume: dropped
+                "SOLO\r\n"                       // symbol only, from column 0: kept
+                " LONELY\r\n"                    // symbol only, after a blank: dropped
+                "GE  12.5\r\n"                   // half rule: 12.50, kept without a volume
+                "HP  33.25\r\n"                  // no volume: dropped
+                ",,\r\n"                         // empty symbol: dropped
                 "ABCDEFGHIJKLMN  1.25  99\r\n",  // a field is cut to 10 characters
                 kFieldConsole,
-                Crlf({Daily("IBM", "45.25", "1200"), Daily("SOLO", "", ""), Daily("GE", "12.50", ""),
-                      Daily("ABCDEFGHIJ", "1.25", "99")})},
+                Crlf({Daily("IBM", "45.25", "1200"), Daily("SOLO", "", ""),
+                      Daily("GE", "12.50", ""), Daily("ABCDEFGHIJ", "1.25", "99")})},
         IdxCase{"FieldNumbersAndCommas",
                 {"q.txt", "o.dat", "F1", "F2", "F4"},
                 "IBM,45.25,,1200\r\n"
@@ -139,26 +138,22 @@ TEST_P(IdxconvRefusals, RefusedWithOneLineAndNothingWritten) {
     const std::string label = args.size() == 3   ? "INVALID SYMBOL POSITION    : "
                               : args.size() == 4 ? "INVALID CLOSE POSITION     : "
                                                  : "INVALID VOLUME POSITION    : ";
-    EXPECT_EQ(run.console,
-              Console({label + refused + "  (ACCEPTED: F1 TO F9 OR C1 TO C99, ALL IN ONE FORM)",
-                       kEnd}));
+    EXPECT_EQ(
+        run.console,
+        Console({label + refused + "  (ACCEPTED: F1 TO F9 OR C1 TO C99, ALL IN ONE FORM)", kEnd}));
     EXPECT_FALSE(fs::exists(dir / "o.dat"));
 }
 
 // The last argument of each list is the one refused.
-INSTANTIATE_TEST_SUITE_P(Idxconv, IdxconvRefusals,
-                         ::testing::Values(std::vector<std::string>{"C0"},
-                                           std::vector<std::string>{"C00"},
-                                           std::vector<std::string>{"F0"},
-                                           std::vector<std::string>{"F10"},
-                                           std::vector<std::string>{"X"},
-                                           std::vector<std::string>{""},
-                                           std::vector<std::string>{"C1", "C05"},
-                                           std::vector<std::string>{"C1", "Cx"},
-                                           std::vector<std::string>{"C1", "C100"},
-                                           std::vector<std::string>{"F1", "C20"},
-                                           std::vector<std::string>{"C1", "C20", "F3"},
-                                           std::vector<std::string>{"F1", "F2", "c"}));
+INSTANTIATE_TEST_SUITE_P(
+    Idxconv, IdxconvRefusals,
+    ::testing::Values(std::vector<std::string>{"C0"}, std::vector<std::string>{"C00"},
+                      std::vector<std::string>{"F0"}, std::vector<std::string>{"F10"},
+                      std::vector<std::string>{"X"}, std::vector<std::string>{""},
+                      std::vector<std::string>{"C1", "C05"}, std::vector<std::string>{"C1", "Cx"},
+                      std::vector<std::string>{"C1", "C100"}, std::vector<std::string>{"F1", "C20"},
+                      std::vector<std::string>{"C1", "C20", "F3"},
+                      std::vector<std::string>{"F1", "F2", "c"}));
 
 TEST(Idxconv, MissingInputIsReportedAndNothingIsCreated) {
     ScratchDir dir;
@@ -189,9 +184,8 @@ TEST(Idxconv, RefusesToWriteOverItsInput) {
     for (const char* out : {"ASCII.DAT", "./ASCII.DAT", "link.dat"}) {
         ToolRun run = RunTool(kIdxconv, {"ASCII.DAT", out}, dir.Path());
         EXPECT_EQ(run.exitStatus, 1);
-        EXPECT_EQ(run.console,
-                  Console({Msg(kProcessing, "ASCII.DAT"),
-                           Msg("INPUT AND OUTPUT ARE THE SAME FILE : ", out), kEnd}));
+        EXPECT_EQ(run.console, Console({Msg(kProcessing, "ASCII.DAT"),
+                                        Msg("INPUT AND OUTPUT ARE THE SAME FILE : ", out), kEnd}));
         EXPECT_EQ(ReadBytes(dir / "ASCII.DAT"), input);
     }
 }
@@ -262,9 +256,8 @@ TEST(Idxconv, LongLinesAreReadInPiecesOfAHundred) {
     for (int i = 0; i < 250; ++i) line += static_cast<char>('A' + i % 26);
     WriteBytes(dir / "ASCII.DAT", line + "\r\n");
     ASSERT_EQ(RunTool(kIdxconv, {}, dir.Path()).exitStatus, 0);
-    EXPECT_EQ(ReadBytes(dir / "ZEM.DAT"),
-              line.substr(0, 100) + "\r\n" + line.substr(100, 100) + "\r\n" +
-                  line.substr(200) + "\r\n");
+    EXPECT_EQ(ReadBytes(dir / "ZEM.DAT"), line.substr(0, 100) + "\r\n" + line.substr(100, 100) +
+                                              "\r\n" + line.substr(200) + "\r\n");
 
     // A field running to the buffer's end ends there; a close column at 99 is still read.
     std::string full = "IBM" + std::string(94, ' ') + "123";  // 100 characters

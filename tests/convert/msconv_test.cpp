@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Crlf({ListLine("ACME CORP", "ACME", "7  12"), ListLine("A2A", "A2A.MI", "5   1"),
                          ListLine("BIG NUMBER INC", "BIGNUMB", "7 255")})},
         MasterCase{"NoEntriesGiveAnEmptyList", Header(0), kConsole, ""},
-        MasterCase{"ShortHeaderOfFiftyTwoBytesGivesAnEmptyList", Header(3).substr(0, 52),
-                   kConsole, ""},
+        MasterCase{"ShortHeaderOfFiftyTwoBytesGivesAnEmptyList", Header(3).substr(0, 52), kConsole,
+                   ""},
         // The list ends with the file: an entry cut before its byte 43 gives no line.
         MasterCase{"FewerEntriesThanAnnounced",
                    Header(9) + Entry(1, 7, "ONE", "ONE") + Entry(2, 7, "TWO", "TWO").substr(0, 44) +
@@ -94,13 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
                    Crlf({ListLine("ONE", "ONE", "7   1"), ListLine("TWO", "TWO", "7   2")})},
         // A NUL ends the text: the workstation passes the short line over.
         MasterCase{"NulInTheNameEndsTheText",
-                   Header(1) + Entry(4, 7, std::string("AB\0CD", 5), "AB"),
-                   kConsole,
+                   Header(1) + Entry(4, 7, std::string("AB\0CD", 5), "AB"), kConsole,
                    Crlf({"AB7   4"})},
         // Line breaks inside a name or symbol would split the line.
         MasterCase{"LineBreaksInNameAndSymbolBecomeBlanks",
-                   Header(1) + Entry(6, 7, "ONE\r\nTWO", "X\nY\rZ"),
-                   kConsole,
+                   Header(1) + Entry(6, 7, "ONE\r\nTWO", "X\nY\rZ"), kConsole,
                    Crlf({ListLine("ONE  TWO", "X Y Z", "7   6")})},
         // A field count of two digits would move the file number out of its columns.
         MasterCase{"EntriesWithoutASingleDigitFieldCountAreSkipped",
@@ -162,9 +160,9 @@ TEST(Msconv, RealMasterFilesListEveryDataFile) {
         const std::string master = (sets / set / "MASTER").string();
         ToolRun run = RunTool(kMsconv, {master, "BASENAME"}, dir.Path());
         EXPECT_EQ(run.exitStatus, 0);
-        EXPECT_EQ(run.console, Console({Msg("Processing MetaStock Input MASTER File : ", master),
-                                        "Converting Output To File              : BASENAME",
-                                        kEnd}));
+        EXPECT_EQ(run.console,
+                  Console({Msg("Processing MetaStock Input MASTER File : ", master),
+                           "Converting Output To File              : BASENAME", kEnd}));
         std::string list = ReadBytes(dir / "BASENAME");
         int lines = 0;
         for (std::size_t start = 0; start < list.size(); ++lines) {

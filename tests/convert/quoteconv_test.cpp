@@ -29,8 +29,7 @@ std::string History(std::string_view date, std::string_view close, std::string_v
 }
 
 // The console of a field-mode run with F1 F2 F3.
-std::string FieldConsole(std::string_view input, std::string_view output,
-                         std::string_view symbol) {
+std::string FieldConsole(std::string_view input, std::string_view output, std::string_view symbol) {
     return Console({Msg("PROCESSING INPUT FROM FILE : ", input),
                     Msg("APPENDING OUTPUT TO FILE   : ", output), "DATE IS IN FIELD NUMBER    : 1",
                     "CLOSE IS IN FIELD NUMBER   : 2", "VOLUME IS IN FIELD NUMBER  : 3",
@@ -76,55 +75,40 @@ std::vector<std::string> Args(std::string in, std::string out,
 INSTANTIATE_TEST_SUITE_P(
     Quoteconv, QuoteconvCases,
     ::testing::Values(
-        QuoteCase{"HeaderThenOneLinePerDay",
-                  kQuoteconv,
-                  Args("IBM.TXT", "ZEM.DAT"),
+        QuoteCase{"HeaderThenOneLinePerDay", kQuoteconv, Args("IBM.TXT", "ZEM.DAT"),
                   "930105  45.5  12000\r\n"
                   "010693  45.75  9000\r\n"
                   "01/07/93  46  8000\r\n"
                   "1/8/93  47  100\r\n"  // six characters with a 9 fifth: not a date afterwards
                   "940110  1.5  0\r\n"
                   "X\r\n",
-                  "",
-                  FieldConsole("IBM.TXT", "ZEM.DAT", "IBM    "),
+                  "", FieldConsole("IBM.TXT", "ZEM.DAT", "IBM    "),
                   Crlf({"", "STOCK IBM    ", History("01/05/93", "45.50", "12000"),
                         History("01/06/93", "45.75", "9000"), History("01/07/93", "46", "8000"),
                         History("1//8//93", "47", "100"), History("01/10/94", "1.50", "0")})},
-        QuoteCase{"AppendsToWhatTheFileHolds",
-                  kQuoteconv,
-                  Args("data/GE.PRN", "ZEM.DAT"),
-                  "01/05/93 30 1/8 500\r\n",
-                  "\r\nSTOCK IBM    \r\nolder line\r\n",
+        QuoteCase{"AppendsToWhatTheFileHolds", kQuoteconv, Args("data/GE.PRN", "ZEM.DAT"),
+                  "01/05/93 30 1/8 500\r\n", "\r\nSTOCK IBM    \r\nolder line\r\n",
                   FieldConsole("data/GE.PRN", "ZEM.DAT", "GE     "),
                   "\r\nSTOCK IBM    \r\nolder line\r\n" +
                       Crlf({"", "STOCK GE     ", History("01/05/93", "30 1/8", "500")})},
-        QuoteCase{"SymbolIsTheBaseNameUpToItsFirstDot",
-                  kQuoteconv,
-                  Args("dir.v2/sub/ibmcorporation.v1.txt", "ZEM.DAT"),
-                  "01/05/93  10  1\r\n",
-                  "",
+        QuoteCase{"SymbolIsTheBaseNameUpToItsFirstDot", kQuoteconv,
+                  Args("dir.v2/sub/ibmcorporation.v1.txt", "ZEM.DAT"), "01/05/93  10  1\r\n", "",
                   FieldConsole("dir.v2/sub/ibmcorporation.v1.txt", "ZEM.DAT", "ibmcorp"),
                   Crlf({"", "STOCK ibmcorp", History("01/05/93", "10", "1")})},
-        QuoteCase{"SymbolWithoutADotIsNotPadded",
-                  kQuoteconv,
-                  Args("data/GE", "ZEM.DAT"),
-                  "01/05/93  10  1\r\n",
-                  "",
-                  FieldConsole("data/GE", "ZEM.DAT", "GE"),
+        QuoteCase{"SymbolWithoutADotIsNotPadded", kQuoteconv, Args("data/GE", "ZEM.DAT"),
+                  "01/05/93  10  1\r\n", "", FieldConsole("data/GE", "ZEM.DAT", "GE"),
                   Crlf({"", "STOCK GE", History("01/05/93", "10", "1")})},
-        QuoteCase{"IndexHeadingsNameTheIndexSymbols",
-                  kQuoteconv,
-                  Args("DJ.TXT", "ZEM.DAT"),
-                  "INDUSTRIALS\r\n"
-                  "930105  3300.5  1\r\n"
-                  "TRANSPORTATION AVERAGE\r\n"
-                  "65 STOCKS\r\n"
-                  "UTILITIES\r\n"
-                  "utilities\r\n",
-                  "",
-                  FieldConsole("DJ.TXT", "ZEM.DAT", "DJ     "),
-                  Crlf({"", "STOCK DJ     ", "STOCK DJ-30", History("01/05/93", "3300.50", "1"),
-                        "STOCK DJ-20", "STOCK DJ-65", "STOCK DJ-15", History("utilities", "", "")})},
+        QuoteCase{
+            "IndexHeadingsNameTheIndexSymbols", kQuoteconv, Args("DJ.TXT", "ZEM.DAT"),
+            "INDUSTRIALS\r\n"
+            "930105  3300.5  1\r\n"
+            "TRANSPORTATION AVERAGE\r\n"
+            "65 STOCKS\r\n"
+            "UTILITIES\r\n"
+            "utilities\r\n",
+            "", FieldConsole("DJ.TXT", "ZEM.DAT", "DJ     "),
+            Crlf({"", "STOCK DJ     ", "STOCK DJ-30", History("01/05/93", "3300.50", "1"),
+                  "STOCK DJ-20", "STOCK DJ-65", "STOCK DJ-15", History("utilities", "", "")})},
         QuoteCase{"CopyModeAppendsLinesUnchanged",
                   kQuoteconv,
                   {"IBM.TXT", "ZEM.DAT"},
@@ -133,31 +117,21 @@ INSTANTIATE_TEST_SUITE_P(
                   Console({"PROCESSING INPUT FROM FILE : IBM.TXT",
                            "APPENDING OUTPUT TO FILE   : ZEM.DAT", kEnd}),
                   Crlf({"old", "930105  45.5  12000", "STOCK DJ-30", "last"})},
-        QuoteCase{"ColumnMode",
-                  kQuoteconv,
-                  Args("IBM.TXT", "ZEM.DAT", {"C03", "C15", "C25"}),
-                  Columns(25, {{2, "930105"}, {14, "45.5"}}) + "12,000\r\n",
-                  "",
+        QuoteCase{"ColumnMode", kQuoteconv, Args("IBM.TXT", "ZEM.DAT", {"C03", "C15", "C25"}),
+                  Columns(25, {{2, "930105"}, {14, "45.5"}}) + "12,000\r\n", "",
                   Console({"PROCESSING INPUT FROM FILE : IBM.TXT",
-                           "APPENDING OUTPUT TO FILE   : ZEM.DAT",
-                           "DATE IS IN COLUMN NUMBER   : 3", "CLOSE IS IN COLUMN NUMBER  : 15",
-                           "VOLUME IS IN COLUMN NUMBER : 25",
+                           "APPENDING OUTPUT TO FILE   : ZEM.DAT", "DATE IS IN COLUMN NUMBER   : 3",
+                           "CLOSE IS IN COLUMN NUMBER  : 15", "VOLUME IS IN COLUMN NUMBER : 25",
                            "PROCESSING STOCK SYMBOL    : IBM    ", kEnd}),
                   Crlf({"", "STOCK IBM    ", History("01/05/93", "45.50", "12")})},
         // The two programs differ only in whether one blank inside a short field stays.
-        QuoteCase{"FractionStaysOneFieldInQuoteconv",
-                  kQuoteconv,
-                  Args("IBM.TXT", "ZEM.DAT"),
-                  "01/05/93 45 1/4 1200\r\n01/05/93 45 1200\r\n",
-                  "",
+        QuoteCase{"FractionStaysOneFieldInQuoteconv", kQuoteconv, Args("IBM.TXT", "ZEM.DAT"),
+                  "01/05/93 45 1/4 1200\r\n01/05/93 45 1200\r\n", "",
                   FieldConsole("IBM.TXT", "ZEM.DAT", "IBM    "),
                   Crlf({"", "STOCK IBM    ", History("01/05/93", "45 1/4", "1200"),
                         History("01/05/93", "45 1200", "")})},
-        QuoteCase{"EveryBlankEndsAFieldInQuoteconv2",
-                  kQuoteconv2,
-                  Args("IBM.TXT", "ZEM.DAT"),
-                  "01/05/93 45 1/4 1200\r\n01/05/93 45 1200\r\n",
-                  "",
+        QuoteCase{"EveryBlankEndsAFieldInQuoteconv2", kQuoteconv2, Args("IBM.TXT", "ZEM.DAT"),
+                  "01/05/93 45 1/4 1200\r\n01/05/93 45 1200\r\n", "",
                   FieldConsole("IBM.TXT", "ZEM.DAT", "IBM    "),
                   Crlf({"", "STOCK IBM    ", History("01/05/93", "45", "1/4"),
                         History("01/05/93", "45", "1200")})}),
@@ -219,6 +193,16 @@ TEST(Quoteconv, FailedAppendLeavesTheFileAsItWas) {
     run = RunTool(kQuoteconv, {"IBM.TXT", "NEW.DAT", "F1", "F2", "F3"}, dir.Path(), 4096);
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_FALSE(fs::exists(dir / "NEW.DAT"));
+}
+
+// A line break in the file name would split the STOCK line.
+TEST(Quoteconv, LineBreaksInTheFileNameBecomeBlanksInTheSymbol) {
+    ScratchDir dir;
+    WriteBytes(dir / "A\nB.TXT", "01/05/93  10  1\r\n");
+    ToolRun run = RunTool(kQuoteconv, {"A\nB.TXT", "ZEM.DAT", "F1", "F2", "F3"}, dir.Path());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(ReadBytes(dir / "ZEM.DAT"),
+              Crlf({"", "STOCK A B    ", History("01/05/93", "10", "1")}));
 }
 
 // A long path is used whole and its base name still gives the symbol.
