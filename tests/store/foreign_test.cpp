@@ -13,7 +13,9 @@
 #include "stock_test_support.h"
 #include "store/access.h"
 #include "store/mbf.h"
+#include "store/parmfile.h"
 #include "store/stockfiles.h"
+#include "store/workspace.h"
 
 namespace zem {
 namespace {
@@ -403,6 +405,43 @@ TEST(MetaStockSets, Daily2010LoadsEveryRecordWith2010Closes) {
     EXPECT_EQ(CloseOf(ws.st.workRecord, 260), 86);  // 0.8605 on 4 January 2010
     EXPECT_EQ(VolumeOf(ws.st.workRecord, 260), 203038);
     EXPECT_EQ(ws.Log().find("Open failed"), std::string::npos);
+}
+
+// The whole start sequence on a MetaStock set: start list in mode M, the stock list made from
+// its MASTER file, the index average over its symbols.
+TEST(MetaStockSets, Daily2010OpensAsAModeMWorkspace) {
+    const std::string dir = MetaStockSet("daily2010");
+    if (dir.empty()) GTEST_SKIP() << "no MetaStock test data";
+    testing_support::TempDir work;
+    Store frame;
+    frame.sysYear = 10;
+    frame.sysDay = 134;  // Friday 9 July 2010
+    frame.lastPos = 134 + kYearDays;
+    CompleteYearStarts(frame);
+    work.Write("ZEM2W/START.ZEM",
+               "#01=BASENAME\r\n#02=\\daily2010\\\r\n#03=PARMS.ZEM\r\n#04=TABLE.ZEM\r\n"
+               "#05=LOG.ZEM\r\n#20=M\r\n#24=260\r\n");
+    work.Write("ZEM2W/PARMS.ZEM", EncodeParameterFile(frame));
+    work.Write("ZEM2W/TABLE.ZEM", "");
+    work.Write("ZEM2W/BASENAME", StockListOfMaster(ReadBytes(dir + "/MASTER")));
+    Store st;
+    WorkspaceOptions options;
+    options.startList = work.Path("ZEM2W/START.ZEM");
+    options.root = std::filesystem::path(dir).parent_path().string();
+    const StartStatus status = OpenWorkspace(st, options);
+    ASSERT_TRUE(status.ok()) << status.message;
+    EXPECT_EQ(st.dataMode, kModeM);
+    EXPECT_EQ(st.stockCount, 255);
+    int plausible = 0;
+    for (int s = 1; s <= st.stockCount; ++s) {
+        ASSERT_EQ(SelectSymbol(st, SelectMode::kLoad, s), s);
+        const int close = CloseOf(*st.curRecord, st.lastPos);
+        if (close > 0 && close <= kMaxClose) ++plausible;
+    }
+    EXPECT_GT(plausible, 200);  // 2010 closes on the last day of the set
+    EXPECT_EQ(CloseOf(st.indexRecord, st.lastPos), 10000);  // all at their latest price
+    EXPECT_GT(CloseOf(st.indexRecord, kYearDays), 0);       // and on 4 January 2010
+    EXPECT_TRUE(work.Exists("ZEM2W/INDEX.DAT"));
 }
 
 TEST(MetaStockSets, Heads255Reads2005To2007Days) {
