@@ -74,7 +74,9 @@ int LoadIndexRecord(Store& st) {
     if (!bytes) return st.status = 4;
     (void)BlankRecord(st, 0);
     StockRecord record = st.indexRecord;
-    if (DecodeStockFile(*bytes, FrameOf(st), record)) st.indexRecord = record;
+    // A damaged index file counts as missing, so that startup rebuilds the average.
+    if (!DecodeStockFile(*bytes, FrameOf(st), record)) return st.status = 4;
+    st.indexRecord = record;
     return st.status = 0;
 }
 

@@ -15,7 +15,8 @@ int ReadStockList(Store& st);
 int LoadCache(Store& st);
 // Makes the window contain currentSymbol (clamped to 1..stockCount), then LoadCache.
 int MoveCacheWindow(Store& st);
-// Reads INDEX.DAT (start list's directory) into the IndexRecord; 4 when it cannot be opened.
+// Reads INDEX.DAT (start list's directory) into the IndexRecord; 4 when it cannot be opened or
+// lacks its last data line (the IndexRecord is then blank, its symbol and name kept).
 int LoadIndexRecord(Store& st);
 // Writes curRecord to the file of currentSymbol (symbol 0: INDEX.DAT), atomically. Refused
 // (0, nothing written) for symbols of a read-only data mode; 4 when it cannot be written or the

@@ -275,9 +275,15 @@ TEST(StockFileWrite, SymbolUnfitForAPathIsSkippedAndLogged) {
     }
 }
 
-TEST(StockFileWrite, MissingIndexFileIsStatus4) {
+TEST(StockFileWrite, MissingOrCutIndexFileIsStatus4) {
     StockWorkspace ws(kModeR);
     EXPECT_EQ(LoadIndexRecord(ws.st), 4);
+    const std::string full = EncodeStockFile(SampleRecord(), 94, 3);
+    ws.dir.Write("ZEM2W/INDEX.DAT", full.substr(0, 1000));
+    ws.st.indexRecord = SampleRecord();
+    EXPECT_EQ(LoadIndexRecord(ws.st), 4);  // due for a rebuild, not taken as computed
+    EXPECT_EQ(CloseOf(ws.st.indexRecord, 519), 0);
+    EXPECT_EQ(ws.st.indexRecord.indexDay, 0);
 }
 
 }  // namespace
