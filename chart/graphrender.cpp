@@ -1,0 +1,81 @@
+#include "chart/graphrender.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSaveFile>
+
+#include <memory>
+
+#include "app/app.h"
+#include "chart/graphpaint.h"
+#include "chart/graphscreen.h"
+#include "chart/graphstate.h"
+#include "engine/engine.h"
+#include "platform/dc.h"
+#include "store/store.h"
+
+namespace zem {
+
+namespace {
+
+// Text needs a GUI application; a command-line caller has none, so one is made for the run,
+// on the offscreen platform so that no display is needed.
+struct GuiForRender {
+    GuiForRender() {
+        if (QCoreApplication::instance() != nullptr) return;
+        static int argc = 3;
+        static char arg0[] = "zem";
+        static char arg1[] = "-platform";
+        static char arg2[] = "offscreen";
+        static char* argv[] = {arg0, arg1, arg2, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    std::unique_ptr<QGuiApplication> app;
+};
+
+App ColorsFromStore(const Store& st) {
+    App app;
+    for (const auto& rgb : st.palette) app.palette.entries.emplace_back(rgb[0], rgb[1], rgb[2]);
+    app.palette.realised = st.maxColors > 16;
+    BuildColors(app, st);
+    return app;
+}
+
+bool SavePng(const QImage& image, const std::string& path) {
+    // Written beside the target and renamed over it, so a failed run leaves no half file.
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!image.save(&file, "PNG")) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace
+
+int RenderGraphPng(Store& st, Engine& eng, const GraphRenderRequest& request, std::string* error) {
+    GuiForRender gui;
+    const App app = ColorsFromStore(st);
+    GraphState gs;
+    PrepareGraphPaint(st, eng, gs, kPaintSetUp);
+    QImage image(request.width, request.height, QImage::Format_RGB32);
+    GraphPaintResult result;
+    {
+        Dc dc(&image);
+        result = PaintGraph(dc, st, eng, gs, GraphColorsOf(app, st), request.width, request.height);
+        dc.Release();
+    }
+    if (result.comparison) {
+        if (error) *error = "the table has a comparison column; show it with zem table";
+        return kRenderFailed;
+    }
+    if (!SavePng(image, request.outPath)) {
+        if (error) *error = "cannot write " + request.outPath;
+        return kRenderFailed;
+    }
+    return kRenderOk;
+}
+
+}  // namespace zem

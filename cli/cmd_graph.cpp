@@ -1,0 +1,133 @@
+// zem graph: draws one table for one symbol as the graph screen does and writes the picture to
+// a PNG file. The drawing itself lives with the workstation (chart/graphrender.h); a build
+// without it says so.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "chart/graphrender.h"
+#include "cli/commands.h"
+#include "engine/engine.h"
+#include "store/access.h"
+
+namespace zem::cli {
+
+int RunGraph(const Args& args, std::ostream& out, std::ostream& err);
+
+namespace {
+
+constexpr const char* kGraphOptions[] = {"start", "root", "table", "symbol", "out", "range", "size"};
+constexpr int kGraphRanges[] = {520, 390, 260, 130};
+constexpr int kSmallestSide = 64;
+constexpr int kLargestSide = 8192;
+
+bool IsNumber(std::string_view s) {
+    return !s.empty() && s.size() <= 6 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+std::string Trimmed(std::string_view s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return std::string(s);
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A table counted from 1, as a 0-based index; -1 when there is no such table.
+int TableIndex(const Store& st, const std::string& text) {
+    if (!IsNumber(text)) return -1;
+    const int t = std::atoi(text.c_str()) - 1;
+    if (t < 0 || t >= st.maxTables || static_cast<std::size_t>(t) >= st.tables.size()) return -1;
+    return t;
+}
+
+// A symbol number 0..stockCount or a ticker of the stock list; -1 when neither.
+int SymbolNumber(Store& st, const std::string& text) {
+    if (IsNumber(text)) {
+        const int s = std::atoi(text.c_str());
+        return s <= st.stockCount ? s : -1;
+    }
+    const std::string wanted = Upper(Trimmed(text));
+    if (wanted.empty()) return -1;
+    for (int s = 1; s <= st.stockCount; ++s) {
+        SelectSymbol(st, SelectMode::kNameOnly, s);
+        if (Upper(Trimmed(std::string_view(st.searchKey.data(), kSymbolLength))) == wanted) return s;
+    }
+    return -1;
+}
+
+// "WxH" within the limits.
+bool ParseSize(const std::string& text, int* w, int* h) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    const std::string a = text.substr(0, x), b = text.substr(x + 1);
+    if (!IsNumber(a) || !IsNumber(b)) return false;
+    *w = std::atoi(a.c_str());
+    *h = std::atoi(b.c_str());
+    return *w >= kSmallestSide && *w <= kLargestSide && *h >= kSmallestSide && *h <= kLargestSide;
+}
+
+int RangeIndex(const std::string& text) {
+    for (int i = 0; i < 4; ++i)
+        if (text == std::to_string(kGraphRanges[i])) return i;
+    return -1;
+}
+
+int Fail(std::ostream& err, const std::string& line) {
+    err << "zem graph: " << line << '\n';
+    return kExitUsage;
+}
+
+}  // namespace
+
+int RunGraph(const Args& args, std::ostream& out, std::ostream& err) {
+    (void)out;
+    for (const std::string& name : args.Names()) {
+        if (std::find(std::begin(kGraphOptions), std::end(kGraphOptions), name) == std::end(kGraphOptions))
+            return Fail(err, "unknown option --" + name);
+    }
+    const auto tableText = args.Get("table");
+    const auto symbolText = args.Get("symbol");
+    const auto outPath = args.Get("out");
+    if (!tableText || !symbolText || !outPath || outPath->empty())
+        return Fail(err, "--table T, --symbol S and --out FILE.png are required");
+    GraphRenderRequest request;
+    request.outPath = *outPath;
+    if (const auto size = args.Get("size"); size && !ParseSize(*size, &request.width, &request.height))
+        return Fail(err, "--size must be WxH, each " + std::to_string(kSmallestSide) + ".." +
+                             std::to_string(kLargestSide));
+    int range = -1;
+    if (const auto r = args.Get("range")) {
+        range = RangeIndex(*r);
+        if (range < 0) return Fail(err, "--range must be 520, 390, 260 or 130");
+    }
+
+    Store st;
+    if (!OpenForCommand(st, args, /*colors=*/true, err)) return kExitUsage;
+    const int table = TableIndex(st, *tableText);
+    if (table < 0) return Fail(err, "unknown table " + *tableText);
+    const int symbol = SymbolNumber(st, *symbolText);
+    if (symbol < 0) return Fail(err, "unknown symbol " + *symbolText);
+    st.currentTable = table;
+    st.currentSymbol = symbol;
+    if (range >= 0) st.rangeIndex = range;
+
+#ifdef ZEM_WITH_GUI
+    Engine eng;
+    eng.Allocate(st.maxColumns);
+    std::string error;
+    if (RenderGraphPng(st, eng, request, &error) != kRenderOk) return Fail(err, error);
+    return kExitOk;
+#else
+    return Fail(err, "this build has no graph renderer (built without the workstation)");
+#endif
+}
+
+}  // namespace zem::cli
