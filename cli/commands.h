@@ -30,5 +30,7 @@ bool OpenForCommand(Store& st, const Args& args, bool colors, std::ostream& err)
 
 int RunInfo(const Args& args, std::ostream& out, std::ostream& err);
 int RunTable(const Args& args, std::ostream& out, std::ostream& err);
+int RunUpdate(const Args& args, std::ostream& out, std::ostream& err);
+int RunDate(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace zem::cli

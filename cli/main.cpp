@@ -13,6 +13,10 @@ constexpr Command kCommands[] = {
     {"info", zem::cli::RunInfo, "--start FILE [--root DIR]"},
     {"table", zem::cli::RunTable,
      "--start FILE --table T --symbol S [--format log|csv|raw] [--root DIR]"},
+    {"update", zem::cli::RunUpdate,
+     "--start FILE --type daily|holiday|historical|script "
+     "[--source dowjones|compuserve|genie|prodigy|other] [--root DIR]"},
+    {"date", zem::cli::RunDate, "--start FILE (--show | --step N) [--root DIR]"},
 };
 
 void Usage(std::ostream& err) {

@@ -1,0 +1,130 @@
+// zem update: the automated update or script generation that the update-date screen starts,
+// run unpaced. Prints every status line as the screen shows it (trailing blanks trimmed; a
+// progress line that the screen writes over its previous line replaces it), then the
+// statistics fields; writes the log file as the screen would.
+#include <map>
+#include <algorithm>
+#include <iterator>
+#include <ostream>
+#include <string_view>
+#include <string>
+
+#include "cli/commands.h"
+#include "store/workspace.h"
+#include "update/datestep.h"
+#include "update/updatejob.h"
+#include "update/updatelog.h"
+#include "update/updatestate.h"
+
+namespace zem::cli {
+
+namespace {
+
+std::string Trimmed(std::string_view text) {
+    const auto end = text.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+}
+
+class PrintingReporter : public UpdateReporter {
+public:
+    explicit PrintingReporter(std::ostream& out) : out_(out) {}
+    ~PrintingReporter() override { Flush(); }
+    void StatusLine(int, std::string_view line, bool overwrite) override {
+        if (!overwrite) Flush();
+        pending_ = Trimmed(line);
+        hasPending_ = true;
+    }
+    void Flush() {
+        if (hasPending_) out_ << pending_ << '\n';
+        hasPending_ = false;
+    }
+
+private:
+    std::ostream& out_;
+    std::string pending_;
+    bool hasPending_ = false;
+};
+
+bool ParseType(const std::string& word, int& type) {
+    static const std::map<std::string, int> kTypes = {{"daily", kDailyUpdate},
+                                                      {"holiday", kHolidayUpdate},
+                                                      {"historical", kHistoricalUpdate},
+                                                      {"script", kGenerateScript}};
+    const auto it = kTypes.find(word);
+    if (it == kTypes.end()) return false;
+    type = it->second;
+    return true;
+}
+
+bool ParseSource(const std::string& word, int& source) {
+    static const std::map<std::string, int> kSources = {{"dowjones", kDowJones},
+                                                        {"compuserve", kCompuServe},
+                                                        {"genie", kGenie},
+                                                        {"prodigy", kProdigy},
+                                                        {"other", kOther}};
+    const auto it = kSources.find(word);
+    if (it == kSources.end()) return false;
+    source = it->second;
+    return true;
+}
+
+}  // namespace
+
+int RunUpdate(const Args& args, std::ostream& out, std::ostream& err) {
+    static constexpr std::string_view kOptions[] = {"start", "root", "type", "source"};
+    for (const std::string& name : args.Names()) {
+        if (std::find(std::begin(kOptions), std::end(kOptions), name) == std::end(kOptions)) {
+            err << "zem update: unknown option --" << name << '\n';
+            return kExitUsage;
+        }
+    }
+    int type = 0;
+    int source = kDowJones;  // the source dialog's preselected choice
+    const std::string typeWord = args.Get("type").value_or("");
+    if (!ParseType(typeWord, type)) {
+        err << "zem update: --type daily|holiday|historical|script is required\n";
+        return kExitUsage;
+    }
+    if (const auto word = args.Get("source"); word && !ParseSource(*word, source)) {
+        err << "zem update: unknown source " << *word
+            << " (dowjones, compuserve, genie, prodigy or other)\n";
+        return kExitUsage;
+    }
+    if (!args.Get("start")) {
+        err << "zem update: --start FILE is required\n";
+        return kExitUsage;
+    }
+    Store st;
+    if (!OpenForCommand(st, args, /*colors=*/false, err)) return kExitFailed;
+    if (st.dataMode != kModeR) {
+        err << "zem update: Data Modification Not Available (the stock data is read-only)\n";
+        return kExitFailed;
+    }
+
+    UpdateState u;
+    PrintingReporter reporter(out);
+    UpdateLog log(st, &reporter);
+    ChooseUpdate(st, u, type, source);
+    const int kind = st.updateKind;
+    RunUpdateJob(st, u, log);
+    reporter.Flush();
+    static constexpr StatsField kOrder[] = {StatsField::kLeftUpper, StatsField::kLeftLower,
+                                            StatsField::kRightUpper, StatsField::kRightLower};
+    for (StatsField f : kOrder) {
+        const auto i = static_cast<std::size_t>(f);
+        if (log.FieldsShown()[i]) out << Trimmed(log.Fields()[i]) << '\n';
+    }
+    if (u.openFailed) return kExitFailed;
+    if (kind == kKindDaily) {
+        // The workstation passes through its startup screen after these updates, which rebuilds
+        // the index average from the new data.
+        const StartStatus status = RebuildIndex(st, /*reloadCache=*/true);
+        if (!status.ok()) {
+            err << "zem: " << status.message << '\n';
+            return kExitFailed;
+        }
+    }
+    return kExitOk;
+}
+
+}  // namespace zem::cli
