@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/screen.h"
 #include "app/startupscreen.h"
+#include "chart/graphscreen.h"
 #include "screens/analysisscreen.h"
 
 namespace zem {
@@ -10,6 +11,7 @@ namespace zem {
 void RegisterScreens(ScreenTable& table, Context& ctx) {
     table.Add(ScreenStartup, std::make_unique<StartupScreen>(ctx));
     table.Add(ScreenAnalysis, std::make_unique<AnalysisScreen>(ctx));
+    table.Add(ScreenGraph, std::make_unique<GraphScreen>(ctx));
 }
 
 }  // namespace zem
