@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QSaveFile>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/app.h"
@@ -19,11 +21,22 @@ namespace zem {
 
 namespace {
 
+// Qt's own notices (a missing runtime directory and the like) would break the command's rule of
+// one line on stderr for an error, so a run of its own keeps them quiet.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        std::abort();
+    }
+}
+
 // Text needs a GUI application; a command-line caller has none, so one is made for the run,
 // on the offscreen platform so that no display is needed.
 struct GuiForRender {
     GuiForRender() {
         if (QCoreApplication::instance() != nullptr) return;
+        previous = qInstallMessageHandler(QuietQtMessages);
+        installed = true;
         static int argc = 3;
         static char arg0[] = "zem";
         static char arg1[] = "-platform";
@@ -31,6 +44,12 @@ struct GuiForRender {
         static char* argv[] = {arg0, arg1, arg2, nullptr};
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
+    ~GuiForRender() {
+        app.reset();
+        if (installed) qInstallMessageHandler(previous);
+    }
+    bool installed = false;
+    QtMessageHandler previous = nullptr;
     std::unique_ptr<QGuiApplication> app;
 };
 
