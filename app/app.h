@@ -75,6 +75,12 @@ struct App {
 
     DialogRequest dlg;
 
+    // The scrolling status area of the update screen (app/logarea.h). textRows is shared: the
+    // table view and the graph's notes pages set it too, each on its own size message.
+    int logRow = 1;
+    int textRows = 1;
+    bool scriptRun = false;  // a script generation is running: no marker lines
+
     // Colours: slot colours derived from Store::colorSlots, pens 0, 1 and 14-31, the four
     // solid brushes, and the logical palette of displays with more than 16 colours.
     std::array<QColor, 32> slotColor{};

@@ -20,6 +20,19 @@ bool DisplayAvailable() {
     return (x && *x) || (w && *w);
 }
 
+// A display that is named but cannot be reached makes Qt give up after a few lines of
+// diagnostics; they are held back and the reason is given in one line instead.
+void FatalToOneLine(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    static QString firstReason;  // only while the application object is being made
+    if (type != QtFatalMsg) {
+        if (firstReason.isEmpty()) firstReason = message.section('\n', 0, 0);
+        return;
+    }
+    std::fprintf(stderr, "zemwin: cannot open a window: %s\n",
+                 qPrintable(firstReason.isEmpty() ? message.section('\n', 0, 0) : firstReason));
+    std::_Exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,7 +42,9 @@ int main(int argc, char** argv) {
                      "commands are 'zem info|table|update|date|graph --start START.ZEM ...'\n");
         return 1;
     }
+    qInstallMessageHandler(FatalToOneLine);
     QApplication qapp(argc, argv);
+    qInstallMessageHandler(nullptr);
     std::string root;
     const std::string startList = zem::StartListArgument(argc, argv, &root);
     zem::QtUi ui;

@@ -252,6 +252,17 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     Send(WM_DESTROY);
 }
 
+// Colours are RGB under Qt, so the palette messages only tell a screen that the window came
+// to the front or that the system colours changed.
+bool MainWindow::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && proc_) {
+        if (Send(WM_QUERYNEWPALETTE) == 1) Invalidate(true);
+    } else if (e->type() == QEvent::ApplicationPaletteChange && proc_) {
+        Send(WM_PALETTECHANGED);
+    }
+    return QWidget::event(e);
+}
+
 void MainWindow::ClientResized() {
     Send(WM_SIZE, 0, MakeLong(client_->width(), client_->height()));
 }

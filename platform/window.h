@@ -91,6 +91,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     friend class ClientArea;
