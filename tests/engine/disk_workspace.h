@@ -63,7 +63,8 @@ public:
 
         std::string list;
         for (int s = 1; s <= symbols; ++s) {
-            const std::string sym = "S" + std::to_string(s);
+            std::string sym = "S";  // (appended: GCC 12 misreports "S" + to_string at -O3)
+            sym += std::to_string(s);
             list += sym + " DAT 3758 12-01-94 4:10p\r\n";
             StockRecord rec;
             MakeBlankRecord(st, rec, sym);
