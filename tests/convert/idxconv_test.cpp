@@ -194,9 +194,13 @@ TEST(Idxconv, ReplacesAnExistingOutputWholeAndLeavesNoTemporaryFile) {
     ScratchDir dir;
     WriteBytes(dir / "ASCII.DAT", "NEW LINE\r\n");
     WriteBytes(dir / "ZEM.DAT", "an older and longer output file\r\nsecond line\r\n");
+    fs::permissions(dir / "ZEM.DAT",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ToolRun run = RunTool(kIdxconv, {}, dir.Path());
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(ReadBytes(dir / "ZEM.DAT"), "NEW LINE\r\n");
+    EXPECT_EQ(fs::status(dir / "ZEM.DAT").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir.Path())) {
         names.push_back(e.path().filename());
