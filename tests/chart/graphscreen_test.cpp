@@ -155,6 +155,33 @@ TEST_F(GraphScreenTest, TablesClampAndMarkedTablesWrap) {
     EXPECT_EQ(st().tables[1].options[3], '0');
 }
 
+TEST_F(GraphScreenTest, SymbolAndTablePickers) {
+    AddTables();
+    EnterGraph();
+    st().currentSymbol = 2;
+    ui.Expect("GraphSym", {DialogStep::Scroll(SB_LINERIGHT, 3), DialogStep::Ok()});
+    Char('s');
+    EXPECT_EQ(st().currentSymbol, 5);
+    EXPECT_EQ(st().heldSymbol, 5);
+    ui.Expect("GraphTab", {DialogStep::Scroll(SB_BOTTOM), DialogStep::Ok()});
+    Command(GraphScreen::kSelectTable);
+    EXPECT_EQ(st().currentTable, 2);  // the last table can be chosen
+    EXPECT_TRUE(ui.mismatches.empty());
+    // Without a table view in the build, "Display Table" keeps the graph.
+    if (!ScreenExists(p->ctx, ScreenTableView)) {
+        Char('t');
+        EXPECT_EQ(p->app.screenId, ScreenGraph);
+    }
+    // Commands of later work are accepted and change nothing.
+    const int pen = st().penWidth;
+    for (int id : {GraphScreen::kPrintGraph, GraphScreen::kLineWidth, GraphScreen::kPalette,
+                   GraphScreen::kNotes, GraphScreen::kFirstElementColor})
+        Command(id);
+    EXPECT_EQ(st().penWidth, pen);
+    EXPECT_EQ(p->app.screenId, ScreenGraph);
+    EXPECT_EQ(ui.dialogs.size(), 2u);  // no dialog for them
+}
+
 TEST_F(GraphScreenTest, ZoomOnAndOffAndRanges) {
     EnterGraph();
     // Column 1 of the demo table is in the top two thirds (style 5), as is column 2.
