@@ -68,7 +68,8 @@ void HostileData(EngineFixture& fx) {
         for (int r = 0; r < kDays; ++r) {
             // Gaps, the largest close and volume, and flat runs.
             const int close = (r % 7 == 3) ? 0 : (r % 11 == 0 ? kMaxClose : 100 + (r * s) % 50);
-            fx.SetRow(s, r, close, r % 13 == 0 ? kMaxVolume : (r * 37) % 5000);
+            // The largest volume that still fits beside 99 hundredths of a close.
+            fx.SetRow(s, r, close, r % 13 == 0 ? kMaxVolume - 1 : (r * 37) % 5000);
         }
         fx.Record(s).quarterEps[0] = 32767;
         fx.Record(s).quarterEps[1] = -32768;
