@@ -1,4 +1,6 @@
 // Market breadth, relative strength and the comparisons over a few symbols held in the cache.
+#include <algorithm>
+
 #include "family_cases.h"
 #include "kind_cases.h"
 
@@ -176,6 +178,23 @@ TEST_F(Comparisons, GroupAndSymbolRowsBoundTheRows) {
     EXPECT_EQ(fs.eng.Work(0)[2], 2000);
     fs.Compute({Compare(kPriceComparison, 260, 260, 2, 260, 260, 2), Col(kStockPrice)});
     EXPECT_EQ(fs.eng.Work(1)[kAverageCell], N);  // no close on rows 0 and 1 of the day column
+}
+
+// Symbols without a single close: no counts, no strength, no values to compare (earnings are
+// looked up without a close and so still list).
+TEST(CrossSymbolFamilies, EmptySeries) {
+    FamilyStore fs(3);
+    for (int code : {kAdvances, kDeclines, kAdvancingVolume, kDecliningVolume}) {
+        const auto row = fs.Series(Col(code));
+        EXPECT_EQ(std::count(row.begin(), row.end(), 0), kDays) << code;
+    }
+    for (int code : {kArmsIndex, kRelativeStrength}) {
+        const auto row = fs.Series(Col(code, {{3, 999}}));
+        EXPECT_EQ(std::count(row.begin(), row.end(), N), kDays) << code;
+    }
+    for (int code : {kPriceComparison, kVolumeComparison, kPeComparison})
+        EXPECT_EQ(fs.Series(Col(code, {{6, 999}, {7, -5}})).front(), N) << code;
+    EXPECT_EQ(fs.Series(Col(kEarningsComparison)).front(), 0);
 }
 
 }  // namespace
