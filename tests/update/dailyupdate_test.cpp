@@ -123,7 +123,7 @@ TEST(GenieDaily, CarriedSymbolsNotMarkerAndTheName) {
     ws.SetDays(2, {{99, 4000, 10}});
     ws.Quotes({
         Cols({{0, "IBM"}, {20, ws.Date(101)}}),  // later than the update day: names IBM
-        Cols({{20, ws.Date(100)}, {61, "101"}, {70, "500"}}),
+        Cols({{15, "ABCD"}, {20, ws.Date(100)}, {61, "101"}, {70, "500"}}),  // no symbol: IBM's
         Cols({{0, "GM"}, {20, ws.Date(100)}, {45, "NOT TRADED"}}),
         Cols({{0, "XON EXXON CORP"}, {20, ws.Date(100)}, {61, "60 1/2"}, {70, "100"}}),
         "Issue: F",
@@ -133,6 +133,9 @@ TEST(GenieDaily, CarriedSymbolsNotMarkerAndTheName) {
     ws.Run(kDailyUpdate, kGenie);
     EXPECT_EQ(ws.u.quoteSource, kGenieDaily);
     EXPECT_EQ(Day(ws.OnDisk(1), 100), P(10100, 500));
+    // The name goes into the quoted symbol's own record.
+    EXPECT_EQ(std::string(ws.OnDisk(1).name, 19), "               ABCD");
+    EXPECT_EQ(std::string(ws.OnDisk(1).symbol, 7), "IBM    ");
     EXPECT_EQ(Day(ws.OnDisk(2), 100), P(4000, 10));
     EXPECT_EQ(Day(ws.OnDisk(3), 100), P(6050, 100));
     EXPECT_EQ(std::string(ws.OnDisk(3).name, 19), "XON EXXON CORP     ");
