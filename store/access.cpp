@@ -176,7 +176,11 @@ int SelectLoad(Store& st) {
 }
 
 int SelectFind(Store& st) {
+    // Loading a window builds blank records through the search key, so the caller's key is kept
+    // aside and put back before each search.
+    const std::array<char, 8> key = st.searchKey;
     for (;;) {
+        st.searchKey = key;
         const int result = FindCached(st);
         if (result >= 0) return result;
         if (st.cacheFirst + st.cacheSize > st.stockCount) return -1;

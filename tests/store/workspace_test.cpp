@@ -66,6 +66,28 @@ TEST(Workspace, OpensRebuildsTheIndexOnceAndLogsTheRun) {
     EXPECT_EQ(CloseOf(*again.curRecord, again.lastPos), 12100);
 }
 
+TEST(Workspace, SelectionMovesTheCacheWindow) {
+    TempDir dir;
+    const std::string start = WriteSmallWorkspace(dir, 12);
+    Store st;
+    ASSERT_TRUE(OpenWorkspace(st, Options(start)).ok());
+    EXPECT_EQ(SelectSymbol(st, SelectMode::kLoad, 12), 12);
+    EXPECT_EQ(st.cacheFirst, 11);
+    EXPECT_EQ(SearchKey(st), "S12    ");
+    EXPECT_EQ(SelectSymbol(st, SelectMode::kLoad, 2), 2);
+    EXPECT_EQ(st.cacheFirst, 1);
+    EXPECT_EQ(st.heldSymbol, 2);
+    EXPECT_EQ(CloseOf(*st.curRecord, st.lastPos), 2100);
+    // Find mode searches onward from the window: S8 is in the second window, slot 3.
+    SetSearchKey(st, "S8");
+    EXPECT_EQ(SelectSymbol(st, SelectMode::kFind, 1), 3);
+    EXPECT_EQ(st.cacheFirst, 6);
+    EXPECT_EQ(std::string(st.workRecord.symbol, 3), "S8 ");
+    SetSearchKey(st, "NONE");
+    EXPECT_EQ(SelectSymbol(st, SelectMode::kFind, 1), -1);
+    EXPECT_EQ(st.cacheFirst, 11);  // the window holding the last symbol was searched last
+}
+
 TEST(Workspace, IndexCountZeroNeverComputesTheIndex) {
     TempDir dir;
     const std::string start = WriteSmallWorkspace(dir, 3);
