@@ -163,3 +163,48 @@ TEST(Calendar, TradingDayOfAcrossTheCentury) {
 
 }  // namespace
 }  // namespace zem
+
+namespace zem {
+namespace {
+
+// 0 = Sunday .. 6 = Saturday.
+int Weekday(int year4, int month, int day) {
+    static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (month < 3) year4 -= 1;
+    return (year4 + year4 / 4 - year4 / 100 + year4 / 400 + t[month - 1] + day) % 7;
+}
+
+// The update-date screen moves the SystemDate one trading day at a time and lets DateOf in
+// mode 1 normalise it; over decades (and across 1999/2000) every day stays a weekday, the ring
+// stays in range and the frame stays ordered.
+TEST(Calendar, SteppingDayByDayOverDecades) {
+    Store st = Frame(95, 0, 0);
+    int weekShifts = 0;
+    for (int step = 0; step < 30 * 260; ++step) {
+        st.sysDay += 1;
+        st.lastPos = (st.lastPos + 1) % kDays;
+        const CalendarDate d = DateOf(st, 1, st.sysDay, st.sysYear);
+        if (st.weekShift == 5) {
+            ++weekShifts;
+            st.weekShift = 0;  // the update-date screen moves the data and clears it
+        }
+        ASSERT_GE(st.sysDay, 0);
+        ASSERT_LT(st.sysDay, kYearDays);
+        ASSERT_GE(st.lastPos, 0);
+        ASSERT_LT(st.lastPos, kDays);
+        ASSERT_GE(st.yearStart[0], st.yearStart[1]);
+        ASSERT_GE(st.yearStart[1], st.yearStart[2]);
+        const int wd = Weekday(FourDigitYear(d.year), d.month, d.day);
+        ASSERT_TRUE(wd >= 1 && wd <= 5) << step << ": " << d.year << "/" << d.month << "/" << d.day;
+        if (st.sysDay == 0) {
+            ASSERT_EQ(wd, 1) << step;
+        }
+    }
+    // The week shifts take back the days that 52-week years lose against the calendar: 30 years
+    // of 260 steps end in the 30th year (2024), a few weeks short of 2025.
+    EXPECT_EQ(st.sysYear, 24);
+    EXPECT_GT(weekShifts, 3);
+}
+
+}  // namespace
+}  // namespace zem
