@@ -27,7 +27,8 @@ constexpr int kCache = 52;
 constexpr int kTableSymbol = 100;
 
 void Walk(int s, int r, std::int32_t& close, std::int32_t& volume) {
-    const std::uint32_t h = static_cast<std::uint32_t>(s) * 2654435761u ^ static_cast<std::uint32_t>(r) * 40503u;
+    const std::uint32_t h =
+        static_cast<std::uint32_t>(s) * 2654435761u ^ static_cast<std::uint32_t>(r) * 40503u;
     close = (h % 97 == 5) ? 0 : 500 + s * 30 + static_cast<std::int32_t>((h >> 7) % 400) + r;
     volume = 1000 + static_cast<std::int32_t>((h >> 3) % 500000);
 }

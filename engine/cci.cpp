@@ -35,12 +35,13 @@ void CommodityChannelIndex(ColumnContext& ctx) {
     SlidingExtremes(std::span(days.close).first(count), w, hi, lo);
     std::array<std::int32_t, kDays> typical{};
     for (std::size_t k = 0; k < count; ++k) {
-        const std::int64_t sum = std::int64_t{days.close[k]} + std::max(hi[k], kHighStart) +
-                                 std::min(lo[k], kLowStart);
+        const std::int64_t sum =
+            std::int64_t{days.close[k]} + std::max(hi[k], kHighStart) + std::min(lo[k], kLowStart);
         typical[k] = ClampToCell(sum * 10 / 3);
     }
     if (m < 2) {
-        for (std::size_t k = 0; k < count; ++k) row[static_cast<std::size_t>(days.rowOf[k])] = typical[k];
+        for (std::size_t k = 0; k < count; ++k)
+            row[static_cast<std::size_t>(days.rowOf[k])] = typical[k];
         return;
     }
 
@@ -63,7 +64,8 @@ void CommodityChannelIndex(ColumnContext& ctx) {
         const std::int64_t sum = deviationSum[i + 1] - deviationSum[i + 1 - taken];
         const std::int64_t md15 = Quotient(sum, static_cast<std::int64_t>(taken)) * 15 / 10;
         if (sum > 0 && md15 > 0)
-            row[static_cast<std::size_t>(r)] = ClampToCell(Quotient(deviation[i] * std::int64_t{10000}, md15));
+            row[static_cast<std::size_t>(r)] =
+                ClampToCell(Quotient(deviation[i] * std::int64_t{10000}, md15));
     }
 }
 

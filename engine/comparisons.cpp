@@ -89,7 +89,8 @@ std::int32_t SymbolResult(ColumnContext& ctx, const Window& w1, const Window& w2
 
 void Comparison(ColumnContext& ctx) {
     Store& st = ctx.st;
-    const int rows = std::clamp(std::min(st.stockCount - st.groupFirst + 1, st.symbolRows), 0, kDays);
+    const int rows =
+        std::clamp(std::min(st.stockCount - st.groupFirst + 1, st.symbolRows), 0, kDays);
     auto work = ctx.Row();
     auto results = ctx.Result();
     std::fill(work.begin(), work.begin() + rows, kNoData);

@@ -8,8 +8,8 @@
 
 #include "engine/datadays.h"
 #include "engine/families.h"
-#include "engine/quotient.h"
 #include "engine/helpers.h"
+#include "engine/quotient.h"
 
 namespace zem {
 namespace {
@@ -92,7 +92,8 @@ void DirectionalMovement(ColumnContext& ctx) {
         } else {
             const std::int64_t pdi = Quotient(std::int64_t{pdm[r]} * 10000, range);
             const std::int64_t mdi = Quotient(std::int64_t{mdm[r]} * 10000, range);
-            if (pdi + mdi != 0) value = ClampToCell(std::abs(Quotient((pdi - mdi) * 10000, pdi + mdi)));
+            if (pdi + mdi != 0)
+                value = ClampToCell(std::abs(Quotient((pdi - mdi) * 10000, pdi + mdi)));
         }
         row[r] = value;
     }

@@ -73,7 +73,8 @@ void RelativeStrength(ColumnContext& ctx) {
     {
         std::array<std::int32_t, kWeeks> close{};
         const StockRecord& rec = ctx.Record();
-        for (std::size_t w = 0; w < kWeeks; ++w) close[w] = WeeklyClose(ctx, rec, static_cast<int>(w));
+        for (std::size_t w = 0; w < kWeeks; ++w)
+            close[w] = WeeklyClose(ctx, rec, static_cast<int>(w));
         for (int w = 0; w < kWeeks; ++w) {
             const auto a = close[static_cast<std::size_t>(w)];
             const auto b = close[static_cast<std::size_t>(std::max(w - back, 0))];
@@ -97,8 +98,8 @@ void RelativeStrength(ColumnContext& ctx) {
     }
     for (std::size_t r = 0; r < kDays; ++r) {
         const std::int32_t x = row[r];
-        row[r] = x / 10000 > 0 ? ClampToCell(std::int64_t{x % 10000} * 10000 / (x / 10000))
-                               : kNoData;
+        row[r] =
+            x / 10000 > 0 ? ClampToCell(std::int64_t{x % 10000} * 10000 / (x / 10000)) : kNoData;
     }
     ctx.averageDays /= kWeekDays;
 }

@@ -30,7 +30,8 @@ void LaneStochastic(ColumnContext& ctx) {
         const auto ku = static_cast<std::size_t>(k);
         const std::int64_t high = std::max(hi[ku], kHighStart);
         const std::int64_t low = std::min(lo[ku], kLowStart);
-        row[r] = low < high ? ClampToCell(Quotient((days.close[ku] - low) * 10000, high - low)) : kNoData;
+        row[r] = low < high ? ClampToCell(Quotient((days.close[ku] - low) * 10000, high - low))
+                            : kNoData;
     }
 }
 

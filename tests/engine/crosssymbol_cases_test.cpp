@@ -8,13 +8,13 @@ namespace zem::family_test {
 namespace {
 
 // Each of these kinds has its authoritative tests below.
-static zem::testing::RegisterCoverage coverage{{kAdvances, kDeclines, kAdvancingVolume, kDecliningVolume,
-                                                kArmsIndex, kRelativeStrength, kPriceComparison,
-                                                kVolumeComparison, kEarningsComparison, kPeComparison}};
+static zem::testing::RegisterCoverage coverage{
+    {kAdvances, kDeclines, kAdvancingVolume, kDecliningVolume, kArmsIndex, kRelativeStrength,
+     kPriceComparison, kVolumeComparison, kEarningsComparison, kPeComparison}};
 
 // Row 10: symbols 1-3 rise on volumes 1000, 2000, 3000; symbol 4 falls from a day of 500.
 class Breadth : public ::testing::Test {
-protected:
+  protected:
     Breadth() : fs(4) {
         for (int s = 1; s <= 3; ++s) fs.SetRows(s, 9, {1000, 1100}, {9, 1000 * s});
         fs.SetRows(4, 9, {1000, 900}, {500, 77});
@@ -26,12 +26,16 @@ TEST_F(Breadth, CountsRisesAndFallsOfTheDay) {
     struct {
         int code;
         std::int32_t row10;
-    } const cases[] = {{kAdvances, 300},        {kDeclines, 100}, {kAdvancingVolume, 6000},
-                       {kDecliningVolume, 500}, {kArmsIndex, 25}};
+    } const cases[] = {{kAdvances, 300},
+                       {kDeclines, 100},
+                       {kAdvancingVolume, 6000},
+                       {kDecliningVolume, 500},
+                       {kArmsIndex, 25}};
     for (const auto& c : cases) {
         const auto row = fs.Series(Col(c.code), 2);
         EXPECT_EQ(row[10], c.row10) << c.code;
-        EXPECT_EQ(row[0], c.code == kArmsIndex ? N : 0) << c.code;   // the oldest row has no day before
+        EXPECT_EQ(row[0], c.code == kArmsIndex ? N : 0)
+            << c.code;  // the oldest row has no day before
         EXPECT_EQ(row[11], c.code == kArmsIndex ? N : 0) << c.code;  // no symbol has data
         EXPECT_EQ(fs.st.currentSymbol, 2);
     }
@@ -126,7 +130,7 @@ TEST(RelativeStrength, AverageDaysCountWeeks) {
 
 // Symbols 1-3 and, after the last symbol of the list, the index.
 class Comparisons : public ::testing::Test {
-protected:
+  protected:
     Comparisons() : fs(3) {
         for (int s = 0; s <= 3; ++s) fs.Record(s).epsDate = 1292;
         fs.SetRows(1, 500, {950}, {100});

@@ -20,7 +20,8 @@ void Ragged(int s, int r, std::int32_t& close, std::int32_t& volume) {
     volume = 100 + (h * s) % 9000;
 }
 
-std::array<std::int16_t, kColumnParams> Params(int code, std::initializer_list<std::pair<int, int>> p = {}) {
+std::array<std::int16_t, kColumnParams> Params(int code,
+                                               std::initializer_list<std::pair<int, int>> p = {}) {
     std::array<std::int16_t, kColumnParams> a{};
     a[0] = static_cast<std::int16_t>(code);
     for (auto [i, v] : p) a[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(v);
@@ -47,8 +48,12 @@ TEST(CrossSymbolFiles, EachSymbolIsReadOncePerColumnAndValuesMatchOneWindow) {
         {"declining volume", Params(kDecliningVolume), kDays},
         {"arms", Params(kArmsIndex, {{1, 10}}), kDays},
         {"relative strength", Params(kRelativeStrength, {{3, 20}}), kDays},
-        {"price comparison", Params(kPriceComparison, {{6, 241}, {7, 260}, {5, 2}, {3, 260}, {4, 260}, {2, 2}}), kSymbols + 1},
-        {"volume comparison", Params(kVolumeComparison, {{6, 1}, {7, 260}, {5, 1}, {3, 200}, {4, 260}, {2, 0}}), kSymbols + 1},
+        {"price comparison",
+         Params(kPriceComparison, {{6, 241}, {7, 260}, {5, 2}, {3, 260}, {4, 260}, {2, 2}}),
+         kSymbols + 1},
+        {"volume comparison",
+         Params(kVolumeComparison, {{6, 1}, {7, 260}, {5, 1}, {3, 200}, {4, 260}, {2, 0}}),
+         kSymbols + 1},
     };
     for (const Column& c : columns) {
         SCOPED_TRACE(c.what);
@@ -63,7 +68,8 @@ TEST(CrossSymbolFiles, EachSymbolIsReadOncePerColumnAndValuesMatchOneWindow) {
         EXPECT_GT(std::set<std::int32_t>(cells.begin(), cells.end()).size(), 3u);
         EXPECT_EQ(small.st.currentSymbol, 7);
         EXPECT_EQ(small.st.heldSymbol, 7);
-        EXPECT_EQ(CloseOf(*small.st.curRecord, small.st.lastPos), CloseOf(*whole.st.curRecord, whole.st.lastPos));
+        EXPECT_EQ(CloseOf(*small.st.curRecord, small.st.lastPos),
+                  CloseOf(*whole.st.curRecord, whole.st.lastPos));
     }
     // Relative strength reads the other symbols only for its first column after start-up.
     const int before = small.disk.stockReads;

@@ -4,14 +4,14 @@
 // symbols S1 .. Sn in data mode R. The Store reads them through a file system that counts the
 // stock files it opens. No test framework here, so that bench/ can use it too.
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/engine.h"
 #include "store/access.h"
@@ -24,7 +24,7 @@
 namespace zem::family_test {
 
 class CountingDisk : public DiskFileSystem {
-public:
+  public:
     std::optional<std::string> ReadFile(const std::string& path) override {
         if (path.ends_with(".DAT")) ++stockReads;
         return DiskFileSystem::ReadFile(path);
@@ -33,8 +33,9 @@ public:
 };
 
 class DiskWorkspace {
-public:
-    using Fill = std::function<void(int symbol, int row, std::int32_t& close, std::int32_t& volume)>;
+  public:
+    using Fill =
+        std::function<void(int symbol, int row, std::int32_t& close, std::int32_t& volume)>;
 
     // Writes n symbols whose row r holds what fill gives, then loads the first cache window.
     DiskWorkspace(int symbols, int cacheSize, const Fill& fill, int lastPos = 300) {
@@ -87,7 +88,8 @@ public:
 
     // Defines table 0 as one column (then a null column), selects `symbol`, computes.
     void Compute(const std::array<std::int16_t, kColumnParams>& params, int symbol) {
-        for (int c = 0; c < st.maxColumns; ++c) st.columns[static_cast<std::size_t>(c)] = ColumnDef{};
+        for (int c = 0; c < st.maxColumns; ++c)
+            st.columns[static_cast<std::size_t>(c)] = ColumnDef{};
         for (std::size_t i = 0; i < kColumnParams; ++i) st.columns[0].params[i] = params[i];
         st.columns[1].params[0] = 1;  // null: the run ends here
         st.currentTable = 0;
@@ -101,7 +103,7 @@ public:
     bool allocated = false;
     bool loaded = false;
 
-private:
+  private:
     void Write(const std::string& rel, const std::string& bytes) {
         std::ofstream out(root_ / rel, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -21,7 +21,9 @@ struct KindCase {
     std::vector<std::pair<int, std::int32_t>> expect;  // (row, value)
 };
 
-inline std::string CaseName(const ::testing::TestParamInfo<KindCase>& info) { return info.param.name; }
+inline std::string CaseName(const ::testing::TestParamInfo<KindCase>& info) {
+    return info.param.name;
+}
 
 inline void RunKindCase(const KindCase& c) {
     FamilyStore fs;

@@ -37,7 +37,7 @@ inline Column Col(int code, std::initializer_list<std::pair<int, int>> params = 
 }
 
 class FamilyStore {
-public:
+  public:
     explicit FamilyStore(int symbols = 1, int lastPos = 300) {
         st.logEnabled = 0;
         st.cacheSize = 52;
@@ -54,7 +54,9 @@ public:
         }
     }
 
-    StockRecord& Record(int s) { return s == 0 ? st.indexRecord : st.cache[static_cast<std::size_t>(s - 1)]; }
+    StockRecord& Record(int s) {
+        return s == 0 ? st.indexRecord : st.cache[static_cast<std::size_t>(s - 1)];
+    }
 
     // Row r of symbol s: close in hundredths (0 = no data) and volume in shares.
     void SetRow(int s, int r, std::int32_t close, std::int32_t volume = 0) {
@@ -98,7 +100,8 @@ public:
 };
 
 // The cells `from` .. from + expected.size() - 1 of a series.
-inline std::vector<std::int32_t> Slice(const std::vector<std::int32_t>& v, int from, std::size_t n) {
+inline std::vector<std::int32_t> Slice(const std::vector<std::int32_t>& v, int from,
+                                       std::size_t n) {
     return std::vector<std::int32_t>(v.begin() + from, v.begin() + from + static_cast<int>(n));
 }
 

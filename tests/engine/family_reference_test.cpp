@@ -90,7 +90,8 @@ Series Stochastic(const Days& d, int n) {
         out[r] = kNoData;
         if (d.close[r] <= 0) continue;
         const Walk w = WalkBack(d, r, n);
-        if (w.found == n && w.lo < w.hi) out[r] = ClampToCell((w.first - w.lo) * 10000 / (w.hi - w.lo));
+        if (w.found == n && w.lo < w.hi)
+            out[r] = ClampToCell((w.first - w.lo) * 10000 / (w.hi - w.lo));
     }
     return out;
 }
@@ -147,7 +148,10 @@ std::array<Series, 3> Directional(const Days& d, int w, int m) {
         if (one.found == 0 || two.found == 0) continue;
         Wide plus = std::max<Wide>(one.hi - two.hi, 0);
         Wide minus = std::max<Wide>(two.lo - one.lo, 0);
-        if (plus <= minus) plus = 0; else minus = 0;
+        if (plus <= minus)
+            plus = 0;
+        else
+            minus = 0;
         const Wide range = std::max({std::abs(one.hi - one.lo), std::abs(one.hi - two.first),
                                      std::abs(one.lo - two.first)});
         tr[r] = ClampToCell(range * 100);
@@ -194,7 +198,8 @@ Series Wvad(const Days& d, int w, int m) {
         if (d.close[r] <= 0) continue;
         const Walk k = WalkBack(d, r, w);
         const Wide last = k.lastExamined >= 0 ? std::max(d.close[k.lastExamined], 0) : 0;
-        if (k.found >= 1 && k.hi != k.lo) one[r] = ClampToCell((d.close[r] - last) * k.volume / (k.hi - k.lo));
+        if (k.found >= 1 && k.hi != k.lo)
+            one[r] = ClampToCell((d.close[r] - last) * k.volume / (k.hi - k.lo));
     }
     if (m <= 1) return one;
     int f = kDays - 1;
@@ -245,9 +250,11 @@ void RandomData(FamilyStore& fs, int s, unsigned seed) {
         } else if (roll < 23) {
             close = static_cast<std::int32_t>(100 + gen() % 900000);
         } else {
-            close = std::clamp<std::int32_t>(close + static_cast<std::int32_t>(gen() % 201) - 100, 1, kMaxClose);
+            close = std::clamp<std::int32_t>(close + static_cast<std::int32_t>(gen() % 201) - 100,
+                                             1, kMaxClose);
         }
-        const auto volume = static_cast<std::int32_t>(roll < 30 ? gen() % kMaxVolume : gen() % 50000);
+        const auto volume =
+            static_cast<std::int32_t>(roll < 30 ? gen() % kMaxVolume : gen() % 50000);
         fs.SetRow(s, r, close, volume);
     }
 }
@@ -271,7 +278,8 @@ TEST(FamilyReference, SlidingWindowsMatchRowByRowWalks) {
             SCOPED_TRACE(::testing::Message() << "seed " << seed << " n " << n);
             EXPECT_EQ(AsSeries(fs.Series(Col(kWilderRsi, {{3, n}}))), Rsi(d, n));
             EXPECT_EQ(AsSeries(fs.Series(Col(kLaneStochastic, {{3, n}}))), Stochastic(d, n));
-            EXPECT_EQ(AsSeries(fs.Series(Col(kVolumeAccumulator, {{3, n}}))), VolumeAccumulator(d, n));
+            EXPECT_EQ(AsSeries(fs.Series(Col(kVolumeAccumulator, {{3, n}}))),
+                      VolumeAccumulator(d, n));
             EXPECT_EQ(AsSeries(fs.Series(Col(kEaseOfMovement, {{3, n}}))), EaseOfMovement(d, n));
         }
         for (int w : kPairs) {
@@ -308,10 +316,18 @@ Series BreadthRowByRow(FamilyStore& fs, int code) {
             if (CloseOf(rec, t) < CloseOf(rec, q)) ++dec, decVol += VolumeOf(rec, q);
         }
         switch (code) {
-            case kAdvances: out[r] = ClampToCell(adv * 100); break;
-            case kDeclines: out[r] = ClampToCell(dec * 100); break;
-            case kAdvancingVolume: out[r] = ClampToCell(advVol); break;
-            case kDecliningVolume: out[r] = ClampToCell(decVol); break;
+            case kAdvances:
+                out[r] = ClampToCell(adv * 100);
+                break;
+            case kDeclines:
+                out[r] = ClampToCell(dec * 100);
+                break;
+            case kAdvancingVolume:
+                out[r] = ClampToCell(advVol);
+                break;
+            case kDecliningVolume:
+                out[r] = ClampToCell(decVol);
+                break;
             default:
                 out[r] = (adv == 0 || dec == 0 || advVol == 0 || decVol == 0)
                              ? kNoData

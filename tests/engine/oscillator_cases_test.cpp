@@ -6,6 +6,7 @@ namespace zem::family_test {
 namespace {
 
 // RSI n = 3 (params[3]); stochastic n = 5; CCI and DM: params[6] = w, params[3] = m.
+// clang-format off
 const KindCase kOscillatorCases[] = {
     // Changes +100, -50, +100: up 200 of 250.
     {"RsiShareOfUpwardMovement", Col(kWilderRsi, {{3, 3}}), 0, {1000, 1100, 1050, 1150}, {},
@@ -37,6 +38,7 @@ const KindCase kOscillatorCases[] = {
     {"PlusDiWithoutMovementIsZero", Col(kPositiveDirectional, {{3, 1}, {6, 2}}), 0,
      {1000, 1400, 1200, 1200}, {}, {{3, 0}}},
 };
+// clang-format on
 static zem::testing::RegisterCoverage coverage(kOscillatorCases);
 
 class OscillatorCases : public ::testing::TestWithParam<KindCase> {};
@@ -54,7 +56,8 @@ TEST(Rsi, RisingEveryDayIsAllUpFromRowN) {
     FamilyStore fs;
     fs.SetRows(1, 0, Rising());
     const auto row = fs.Series(Col(kWilderRsi, {{3, 14}}));
-    for (int r = 0; r < kDays; ++r) EXPECT_EQ(row[static_cast<std::size_t>(r)], r < 14 ? N : 10000) << r;
+    for (int r = 0; r < kDays; ++r)
+        EXPECT_EQ(row[static_cast<std::size_t>(r)], r < 14 ? N : 10000) << r;
 }
 
 TEST(Rsi, FlatSeriesHasNoValues) {

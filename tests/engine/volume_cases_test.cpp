@@ -8,6 +8,7 @@
 namespace zem::family_test {
 namespace {
 
+// clang-format off
 const KindCase kVolumeCases[] = {
     {"ObvRisingAndFallingDays", Col(kOnBalanceVolume), 0, {1000, 1050, 1050, 1020},
      {100, 200, 300, 400}, {{0, N}, {1, 200}, {2, 200}, {3, -200}}},
@@ -43,6 +44,7 @@ const KindCase kVolumeCases[] = {
     {"EaseOfMovementFlatClosesFromRowN", Col(kEaseOfMovement, {{3, 3}}), 0,
      {1000, 1000, 1000, 1000, 1000}, {7, 7, 7, 7, 7}, {{2, N}, {3, 0}, {4, 0}}},
 };
+// clang-format on
 static zem::testing::RegisterCoverage coverage(kVolumeCases);
 
 class VolumeCases : public ::testing::TestWithParam<KindCase> {};
@@ -85,10 +87,11 @@ namespace {
 // A symbol without a single close gives no value on any row, whatever the periods.
 TEST(SingleSymbolFamilies, EmptySeriesHasNoValues) {
     FamilyStore fs;
-    const int codes[] = {kWilderRsi,       kLaneStochastic,    kCommodityChannel,
+    const int codes[] = {kWilderRsi,           kLaneStochastic,      kCommodityChannel,
                          kDirectionalMovement, kPositiveDirectional, kNegativeDirectional,
-                         kOnBalanceVolume, kPriceVolumeTrend,  kNegativeVolume,
-                         kPositiveVolume,  kVolumeAccumulator, kWvad, kEaseOfMovement};
+                         kOnBalanceVolume,     kPriceVolumeTrend,    kNegativeVolume,
+                         kPositiveVolume,      kVolumeAccumulator,   kWvad,
+                         kEaseOfMovement};
     for (int code : codes) {
         for (int period : {0, 1, 14, 999}) {
             const auto row = fs.Series(Col(code, {{3, period}, {6, period}}));
