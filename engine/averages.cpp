@@ -3,15 +3,40 @@
 // cannot overflow; every result lies within its inputs' range.
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstdint>
 
 #include "engine/helpers.h"
 
 namespace zem {
+namespace {
+
+// Truncating division by a divisor fixed for a whole series (d >= 2) through one multiply:
+// floor(|a| x M / 2^64) with M = floor((2^64 - 1) / d) + 1 is exact while |a| x d < 2^64,
+// so the quotient equals a / d; beyond that the plain division is taken.
+class FixedDivisor {
+public:
+    explicit FixedDivisor(std::int64_t d)
+        : d_(d), limit_(~0ULL / static_cast<std::uint64_t>(d)), magic_(limit_ + 1) {}
+
+    std::int64_t Divide(std::int64_t a) const {
+        const std::uint64_t m = a < 0 ? 0 - static_cast<std::uint64_t>(a) : static_cast<std::uint64_t>(a);
+        if (m > limit_) return a / d_;
+        const auto q = static_cast<std::int64_t>(
+            static_cast<std::uint64_t>((static_cast<unsigned __int128>(m) * magic_) >> 64));
+        return a < 0 ? -q : q;
+    }
+
+private:
+    std::int64_t d_;
+    std::uint64_t limit_;
+    std::uint64_t magic_;
+};
+
+}  // namespace
 
 void SimpleAverage(std::span<std::int32_t> x, int rowCount, int n) {
     if (n < 2 || rowCount <= 0) return;
+    const FixedDivisor byN(n);
     std::int64_t sum = 0;
     int count = 0;
     int tail = rowCount - 1;
@@ -26,7 +51,7 @@ void SimpleAverage(std::span<std::int32_t> x, int rowCount, int n) {
         }
         while (x[tail] == kNoData) --tail;
         const std::int32_t t = x[tail];
-        x[tail] = ClampToCell(sum / n);
+        x[tail] = ClampToCell(byN.Divide(sum));
         --tail;
         sum -= t;
     }
@@ -77,19 +102,15 @@ void WeightedAverage(std::span<std::int32_t> x, int rowCount, int n) {
 
 void ExponentialAverage(std::span<std::int32_t> x, int rowCount, int n) {
     if (n < 2) return;
-    const std::int64_t d = static_cast<std::int64_t>(n) + 1;
+    const FixedDivisor byD(static_cast<std::int64_t>(n) + 1);
     for (int r = 1; r < rowCount; ++r) {
         if (x[r] == kNoData) continue;
         std::int32_t q = x[r - 1];
         // A gap of one row is bridged; after a longer gap the series starts afresh.
         if (q == kNoData && r >= 2) q = x[r - 2];
         if (q == kNoData) continue;
-        const std::int64_t step = (static_cast<std::int64_t>(x[r]) - q) * 2;
-        // A 32-bit division where the step fits: the same truncated quotient, much cheaper.
-        const std::int64_t moved = step >= INT32_MIN && step <= INT32_MAX
-                                       ? static_cast<std::int32_t>(step) / static_cast<std::int32_t>(d)
-                                       : step / d;
-        x[r] = ClampToCell(moved + q);
+        // The quotient is on the chain from row to row: a multiply instead of a division.
+        x[r] = ClampToCell(byD.Divide((static_cast<std::int64_t>(x[r]) - q) * 2) + q);
     }
     for (int r = 0; r < std::min(rowCount, 50); ++r) {
         if (r < n - 1) x[r] = kNoData;

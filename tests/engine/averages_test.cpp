@@ -68,3 +68,85 @@ TEST(ExponentialAverage, LargeStepsKeepTheirSign) {
 
 }  // namespace
 }  // namespace zem
+
+namespace zem {
+namespace {
+
+// The definitions, row by row, with plain divisions.
+void SimpleByDefinition(std::vector<std::int32_t>& x, int rowCount, int n) {
+    std::int64_t sum = 0;
+    int count = 0;
+    int tail = rowCount - 1;
+    for (int r = rowCount - 1; r >= 0; --r) {
+        if (x[r] == kNoData) continue;
+        sum += x[r];
+        if (count < n - 1) {
+            ++count;
+            continue;
+        }
+        while (x[tail] == kNoData) --tail;
+        const std::int32_t t = x[tail];
+        x[tail] = ClampToCell(sum / n);
+        --tail;
+        sum -= t;
+    }
+    for (int r = tail; r >= 0; --r) {
+        if (r > 49 && count > 0 && x[r] != kNoData) {
+            const std::int32_t v = x[r];
+            x[r] = ClampToCell(sum / count);
+            --count;
+            sum -= v;
+        } else {
+            x[r] = kNoData;
+        }
+    }
+}
+
+void ExponentialByDefinition(std::vector<std::int32_t>& x, int rowCount, int n) {
+    const std::int64_t d = n + 1;
+    for (int r = 1; r < rowCount; ++r) {
+        if (x[r] == kNoData) continue;
+        std::int32_t q = x[r - 1];
+        if (q == kNoData && r >= 2) q = x[r - 2];
+        if (q != kNoData) x[r] = ClampToCell((static_cast<std::int64_t>(x[r]) - q) * 2 / d + q);
+    }
+    for (int r = 0; r < rowCount && r < 50; ++r) {
+        if (r < n - 1) x[r] = kNoData;
+    }
+}
+
+std::vector<std::int32_t> Wide(std::uint32_t seed, int gapEvery) {
+    std::vector<std::int32_t> x(kRowLength, 0);
+    for (int r = 0; r < kDays; ++r) {
+        seed = seed * 1664525u + 1013904223u;
+        const auto roll = static_cast<std::int64_t>(seed >> 1);
+        x[r] = (gapEvery > 0 && (seed >> 24) % gapEvery == 0)
+                   ? kNoData
+                   : ClampToCell((roll % 3 == 0 ? roll : roll % 100000) - (roll % 2) * roll);
+    }
+    x[7] = kCellMax;
+    x[8] = kCellMin;
+    return x;
+}
+
+TEST(SimpleAndExponentialAverage, EqualTheirDefinitions) {
+    for (int n : {2, 3, 4, 10, 19, 50, 64, 259, 299, 32767}) {
+        for (int gapEvery : {0, 3, 17}) {
+            SCOPED_TRACE(::testing::Message() << "n=" << n << " gaps=" << gapEvery);
+            const std::vector<std::int32_t> series = Wide(static_cast<std::uint32_t>(n * 7 + gapEvery), gapEvery);
+            std::vector<std::int32_t> expected = series;
+            std::vector<std::int32_t> actual = series;
+            SimpleByDefinition(expected, kDays, n);
+            SimpleAverage(actual, kDays, n);
+            ASSERT_EQ(actual, expected);
+            expected = series;
+            actual = series;
+            ExponentialByDefinition(expected, kDays, n);
+            ExponentialAverage(actual, kDays, n);
+            ASSERT_EQ(actual, expected);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zem
