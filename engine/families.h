@@ -1,7 +1,7 @@
 #pragma once
 // The routines of the column families, one family per source file, all with the signature of
-// ColumnRoutine (engine/kinds.h). The registry in kinds.cpp names them by code; a family adds
-// itself by defining its routines here and taking its placeholder out of pending_families.cpp.
+// ColumnRoutine (engine/kinds.h). The registry in kinds.cpp names them by code; a new family
+// declares its routines here and adds its kinds to the registry.
 //
 // A routine computes row c (ctx.Row()) over ctx.rowCount rows. ComputeTable has already selected
 // the table's symbol and done nothing else to the row; afterwards it applies the moving average
