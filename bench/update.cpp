@@ -39,7 +39,7 @@ std::string Symbol(int n) {
 
 class BenchWorkspace {
 public:
-    BenchWorkspace() {
+    explicit BenchWorkspace(int cacheSize = 520) {
         dir_ = std::filesystem::temp_directory_path() /
                ("zem_bench_update_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
@@ -52,7 +52,7 @@ public:
         st.fileNames[kStockList] = "BASENAME";
         st.fileNames[kLogFile] = "LOG.ZEM";
         st.fileNames[kQuoteFile] = "QUOTES.LOG";
-        st.cacheSize = 520;
+        st.cacheSize = cacheSize;
         st.sysYear = 94;
         st.sysDay = 100;
         st.lastPos = 100;
@@ -144,12 +144,17 @@ void RunJob(BenchWorkspace& ws, int type) {
     benchmark::DoNotOptimize(u.stocksUpdated);
 }
 
+// The argument is the cache size: 520 reads the file once, 52 once per window of 52 symbols.
 void BM_DailyUpdate520Symbols100kLines(benchmark::State& state) {
-    BenchWorkspace ws;
+    BenchWorkspace ws(static_cast<int>(state.range(0)));
     ws.DailyQuotes();
     for (auto _ : state) RunJob(ws, kDailyUpdate);
 }
-BENCHMARK(BM_DailyUpdate520Symbols100kLines)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DailyUpdate520Symbols100kLines)
+    ->Arg(520)
+    ->Arg(52)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_HistoricalUpdate520Symbols520Days(benchmark::State& state) {
     BenchWorkspace ws;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "store/parmfile.h"
+#include "update/batchedwrites.h"
 #include "store/paths.h"
 #include "update/quoteupdate.h"
 #include "update/script.h"
@@ -84,8 +85,14 @@ void EndUpdateJob(Store& st, UpdateState& u, UpdateLog& log) {
 }
 
 void RunUpdateJob(Store& st, UpdateState& u, UpdateLog& log) {
-    StartUpdateJob(st, u, log);
-    FinishQuoteUpdate(st, u, log);
+    {
+        // Unpaced, the stock files of the whole run are made durable together.
+        BatchedDiskWrites batch(st);
+        StartUpdateJob(st, u, log);
+        FinishQuoteUpdate(st, u, log);
+        for (const std::string& path : batch.Commit())
+            log.Show("*** Write Failed For Stock File: " + path);
+    }
     EndUpdateJob(st, u, log);
 }
 

@@ -187,6 +187,20 @@ TEST(DailyUpdate, MissingQuoteFileChangesNothing) {
     EXPECT_FALSE(ws.reporter.Has(">>> End of Update"));
 }
 
+TEST(DailyUpdate, AStockFileThatCannotBeWrittenIsReportedAndKept) {
+    Workspace ws({"IBM"});
+    ws.SetDays(1, {{100, 500, 5}});
+    struct NoWrites : DiskFileSystem {
+        bool WriteFileAtomic(const std::string&, std::string_view) override { return false; }
+    } failing;
+    ws.st.fs = &failing;
+    ws.Quotes({Cols({{0, "IBM"}, {48, "10"}, {58, "1"}})});
+    ws.Run(kDailyUpdate, kDowJones);
+    EXPECT_TRUE(ws.reporter.Has("*** Write Failed For Stock File Of Symbol IBM"));
+    EXPECT_NE(ws.Log().find("\r\n*** Write Failed For Stock File Of Symbol IBM"), std::string::npos);
+    EXPECT_EQ(Day(ws.OnDisk(1), 100), P(500, 5));
+}
+
 TEST(HolidayUpdate, EveryUpdateDayBecomesADayWithoutData) {
     Workspace ws({"IBM", "GM", "XON"});
     for (int n = 1; n <= 3; ++n) ws.SetDays(n, {{100, 1000 * n, n}, {99, 500, 5}});

@@ -1,0 +1,132 @@
+#include "update/batchedwrites.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <typeinfo>
+
+namespace zem {
+
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const auto parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+bool SyncPath(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+BatchedDiskWrites::BatchedDiskWrites(Store& st) : st_(st), previous_(st.fs) {
+    // Only the plain disk is batched: a file system a test injected keeps its own behaviour.
+    active_ = st.fs == nullptr || typeid(*st.fs) == typeid(DiskFileSystem);
+    if (active_) st.fs = this;
+}
+
+BatchedDiskWrites::~BatchedDiskWrites() {
+    Commit();
+    if (active_) st_.fs = previous_;
+}
+
+std::vector<std::string> BatchedDiskWrites::Commit() {
+    std::vector<std::string> failed = std::move(failed_);
+    failed_.clear();
+    if (pending_.empty()) return failed;
+    // One sync of the file system makes every temporary file durable.
+    bool synced = false;
+    if (const int fd = ::open(DirectoryOf(pending_.front().temp).c_str(), O_RDONLY | O_DIRECTORY);
+        fd >= 0) {
+        synced = ::syncfs(fd) == 0;
+        ::close(fd);
+    }
+    std::set<std::string> dirs;
+    for (const Pending& p : pending_) {
+        const bool durable = synced || SyncPath(p.temp, O_RDONLY);
+        if (!durable || ::rename(p.temp.c_str(), p.path.c_str()) != 0) {
+            ::unlink(p.temp.c_str());
+            failed.push_back(p.path);
+            continue;
+        }
+        dirs.insert(DirectoryOf(p.path));
+    }
+    pending_.clear();
+    for (const std::string& dir : dirs) SyncPath(dir, O_RDONLY | O_DIRECTORY);
+    return failed;
+}
+
+std::optional<std::string> BatchedDiskWrites::ReadFile(const std::string& path) {
+    // Whatever is read sees every rewrite done so far.
+    if (!pending_.empty()) {
+        std::vector<std::string> failed = Commit();
+        failed_.insert(failed_.end(), failed.begin(), failed.end());
+    }
+    return disk_.ReadFile(path);
+}
+
+bool BatchedDiskWrites::WriteFileAtomic(const std::string& path, std::string_view bytes) {
+    std::string temp = path + ".tmpXXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    // A new file gets the usual permissions rather than mkstemp's 0600; a replaced one its own.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    const bool written = WriteAll(fd, bytes);
+    if (::close(fd) != 0 || !written) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // A second rewrite of the same file replaces the first one's pending copy.
+    const auto same = std::find_if(pending_.begin(), pending_.end(),
+                                   [&](const Pending& p) { return p.path == path; });
+    if (same != pending_.end()) {
+        ::unlink(same->temp.c_str());
+        same->temp = std::move(temp);
+    } else {
+        pending_.push_back({path, std::move(temp)});
+    }
+    return true;
+}
+
+bool BatchedDiskWrites::AppendFile(const std::string& path, std::string_view bytes,
+                                   bool truncate) {
+    return disk_.AppendFile(path, bytes, truncate);
+}
+
+bool BatchedDiskWrites::Exists(const std::string& path) {
+    for (const Pending& p : pending_)
+        if (p.path == path) return true;
+    return disk_.Exists(path);
+}
+
+}  // namespace zem
