@@ -4,6 +4,7 @@
 
 #include "store/access.h"
 #include "store/stockfiles.h"
+#include "update/batchedwrites.h"
 
 namespace zem {
 
@@ -19,6 +20,7 @@ void RunWeekShift(Store& st) {
     // realign the others by itself while they load (they are a week behind the new frame), and
     // the shift would then move them twice. Loading them against the frame before the move
     // makes every record arrive as the cached ones did, so each moves exactly once.
+    BatchedDiskWrites batch(st);  // every file rewritten here is made durable together
     const auto frame = st.yearStart;
     auto before = frame;
     for (int i = 0; i < 3; ++i) before[static_cast<std::size_t>(i)] -= 7;
