@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,9 @@ struct KindCase {
     std::vector<std::int32_t> volumes;
     std::vector<std::pair<int, std::int32_t>> expect;  // (row, value)
 };
+
+// Parameterised tests print a case by its name (not its bytes).
+inline void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 inline std::string CaseName(const ::testing::TestParamInfo<KindCase>& info) {
     return info.param.name;
