@@ -20,6 +20,7 @@
 #include "store/startlist.h"
 #include "store/stockfiles.h"
 #include "store/tablefile.h"
+#include "store/workspace.h"
 
 namespace zem {
 
@@ -32,18 +33,6 @@ std::string Formatted(const char* fmt, const std::string& arg) {
     char buf[256];
     std::snprintf(buf, sizeof buf, fmt, arg.c_str());
     return buf;
-}
-
-// The name a file error shows for a slot: the start list as given, else the slot's name.
-std::string SlotShown(const Store& st, int slot) {
-    return slot == kStartList ? st.fileNames[kStartList] : SlotName(st, slot);
-}
-
-void SetIndexIdentity(StockRecord& r) {
-    std::memcpy(r.symbol, "INDEX  ", 7);
-    r.symbol[7] = '\0';
-    std::memcpy(r.name, "ZEM/2 INDEX AVG    ", 19);
-    r.name[19] = '\0';
 }
 
 }  // namespace
@@ -111,25 +100,15 @@ void StartupScreen::DrawTitleBox() {
     ctx_.win.ShowNow();
 }
 
-void StartupScreen::FileError(int slot, const char* message, const std::string& name) {
-    ctx_.ui.MessageBox(&ctx_.win, Formatted(message, name), kCaption, MB_OK | MB_ICONHAND);
+void StartupScreen::FileError(const std::string& message, const std::string& name) {
+    ctx_.ui.MessageBox(&ctx_.win, message, kCaption, MB_OK | MB_ICONHAND);
     StatusLine("**** OPEN FAILED FOR FILE ====>");
     Dc& dc = ctx_.win.dc();
-    std::string shown = Formatted("%s     ", SlotShown(ctx_.store, slot));
+    std::string shown = Formatted("%s     ", name);
     shown.resize(30, ' ');
     dc.SetBkMode(OPAQUE);
     dc.TextOut(statusX_, ctx_.app.lineHeight + 317, shown);
     dc.SetBkMode(TRANSPARENT);
-    ctx_.app.startStatus = 8;
-}
-
-void StartupScreen::FileError(int slot, const char* message) {
-    FileError(slot, message, SlotShown(ctx_.store, slot));
-}
-
-void StartupScreen::MemoryError() {
-    ctx_.ui.MessageBox(&ctx_.win, "*** Memory Allocation Failed ***", kCaption, MB_OK | MB_ICONHAND);
-    AppendLog(ctx_.store, "\nMemory Allocation Failed");
     ctx_.app.startStatus = 8;
 }
 
@@ -140,9 +119,21 @@ int StartupScreen::Finish(int result) {
     return result;
 }
 
+// Ends the start with the failure's message box: a file that cannot be opened, or memory.
+int StartupScreen::Failed(const StartStatus& s) {
+    if (s.fileName.empty()) {
+        // The store has already noted the shortage in the log.
+        ctx_.ui.MessageBox(&ctx_.win, s.message, kCaption, MB_OK | MB_ICONHAND);
+        ctx_.app.startStatus = 8;
+    } else {
+        FileError(s.message, s.fileName);
+    }
+    return Finish(kEnterNewScreen);
+}
+
 // The fixed order of the start: start list, parameter file, calendar, work areas, palette and
 // colours, tables, cache, index. Any file that cannot be opened ends the run after its
-// message box.
+// message box. The steps are the store's, shared with the headless companion.
 int StartupScreen::Startup() {
     App& app = ctx_.app;
     Store& st = ctx_.store;
@@ -165,60 +156,23 @@ int StartupScreen::Startup() {
     }
     DrawTitleBox();
 
-    bool rebuildIndex = false;
-    bool resume = false;
     if (app.startPhase == 2) {
-        resume = true;
-    } else if (reload) {
-        st.cacheLoadedOnce = false;
-        rebuildIndex = true;
-    } else if (st.updateKind == 2) {
-        rebuildIndex = true;
-    }
-
-    if (!resume && !rebuildIndex) {
-        StatusLine("READING START LIST");
-        if (ReadStartList(st) != 0) {
-            FileError(kStartList, "Open Failed For Start List : %s");
-            return Finish(kEnterNewScreen);
-        }
-        st.namesSize = std::max(st.namesSize, st.cacheSize);
-        StartLog(st);
-        StatusLine("READING PARAMETER FILE");
-        if (ReadParameterFile(st) != 0) {
-            FileError(kParmsFile, "Open Failed For Parameter File : %s");
-            return Finish(kEnterNewScreen);
-        }
-        CompleteYearStarts(st);
-        try {
-            if (ctx_.engine) ctx_.engine->Allocate(st.maxColumns);
-            if (!AllocateTables(st)) {
-                MemoryError();
+        // Back from the update-date screen: the files are read, the cache comes next.
+        if (StartStatus s = ResumeAfterDate(); !s.ok()) return Failed(s);
+    } else if (dailyRestart) {
+        if (reload) st.cacheLoadedOnce = false;
+        const bool keepCache = !reload && st.cacheFirst == 1;
+        if (StartStatus s = RebuildIndex(st, !keepCache); !s.ok()) return Failed(s);
+        if (st.stockCount == 0) {
+            st.cacheFirst = 1;
+            if (LoadCache(st) != 0) {
+                FileError(Formatted("Open Failed For Stock List : %s", SlotName(st, kStockList)),
+                          SlotName(st, kStockList));
                 return Finish(kEnterNewScreen);
             }
-        } catch (const std::bad_alloc&) {
-            MemoryError();
-            return Finish(kEnterNewScreen);
         }
-        StatusLine("READING PALETTE FILE");
-        if (ReadPaletteFile(st) != 0) {
-            FileError(kPaletteFile, "Open Failed For Palette File : %s");
-            return Finish(kEnterNewScreen);
-        }
-        StatusLine("READING COLOR FILE");
-        if (ReadColorFile(st) != 0) {
-            FileError(ColorFileSlot(st), "Open Failed For Color File : %s");
-            return Finish(kEnterNewScreen);
-        }
-        app.palette.entries.clear();
-        for (const auto& rgb : st.palette) app.palette.entries.emplace_back(rgb[0], rgb[1], rgb[2]);
-        app.palette.realised = st.maxColors > 16;
-        BuildColors(app, st);
-        StatusLine("READING TABLE FUNCTION FILE");
-        if (InitTables(st) != 0) {
-            FileError(kTableFile, "Open Failed For Table File : %s");
-            return Finish(kEnterNewScreen);
-        }
+    } else {
+        if (StartStatus s = ReadConfiguration(); !s.ok()) return Failed(s);
         if (st.dateFirst && ScreenExists(ctx_, ScreenUpdateDate)) {
             // The update-date screen comes first; its "continue" resumes here.
             app.startPhase = 2;
@@ -227,44 +181,7 @@ int StartupScreen::Startup() {
             app.startStatus = 1;
             return Finish(kEnterNewScreen);
         }
-        resume = true;
-    }
-
-    if (resume) {
-        app.startPhase = 1;
-        bool shrunk = false;
-        if (!AllocateCache(st, &shrunk)) {
-            MemoryError();
-            return Finish(kEnterNewScreen);
-        }
-        st.loadedSymbol = st.currentSymbol = 0;
-        SetIndexIdentity(st.indexRecord);
-        (void)LoadIndexRecord(st);
-        rebuildIndex = !(st.indexRecord.indexDay == st.sysDay || st.indexCount == 0);
-    }
-
-    if (rebuildIndex) {
-        const bool keepCache = st.updateKind == 2 && !reload && st.cacheFirst == 1;
-        if (!keepCache) {
-            st.cacheFirst = 1;
-            if (LoadCache(st) != 0) {
-                FileError(kStockList, "Open Failed For Stock File : %s");
-                return Finish(kEnterNewScreen);
-            }
-        }
-        // With no symbols at all there is no index to compute. An index file that cannot be
-        // written only costs a recomputation at the next start.
-        if (st.stockCount == 0)
-            rebuildIndex = false;
-        else
-            (void)ComputeIndexAverage(st, false);
-    }
-    if (!rebuildIndex) {
-        st.cacheFirst = st.loadedSymbol = st.currentSymbol = 1;
-        if (LoadCache(st) != 0) {
-            FileError(kStockList, "Open Failed For Stock List : %s");
-            return Finish(kEnterNewScreen);
-        }
+        if (StartStatus s = ResumeAfterDate(); !s.ok()) return Failed(s);
     }
 
     const bool autoUpdate = st.updateMode != 0 && st.updateMode != 9;
@@ -274,6 +191,51 @@ int StartupScreen::Startup() {
     st.loadedSymbol = st.currentSymbol = 1;
     app.startStatus = 1;
     return Finish(kEnterNewScreen);
+}
+
+// Start list, log, parameter file, calendar, work areas, palette and colours, tables.
+StartStatus StartupScreen::ReadConfiguration() {
+    App& app = ctx_.app;
+    Store& st = ctx_.store;
+    StatusLine("READING START LIST");
+    StartStatus s = StartReadStartList(st);
+    if (!s.ok()) return s;
+    StartLog(st);
+    StatusLine("READING PARAMETER FILE");
+    if (s = StartReadParameterFile(st); !s.ok()) return s;
+    try {
+        if (ctx_.engine) ctx_.engine->Allocate(st.maxColumns);
+    } catch (const std::bad_alloc&) {
+        AppendLog(st, "\nMemory Allocation Failed");
+        return StartStatus{StartStatus::kFatal, "*** Memory Allocation Failed ***", ""};
+    }
+    if (s = StartAllocate(st); !s.ok()) return s;
+    StatusLine("READING PALETTE FILE");
+    if (ReadPaletteFile(st) != 0)
+        return StartStatus{StartStatus::kFatal,
+                           Formatted("Open Failed For Palette File : %s", SlotName(st, kPaletteFile)),
+                           SlotName(st, kPaletteFile)};
+    StatusLine("READING COLOR FILE");
+    if (ReadColorFile(st) != 0) {
+        const int slot = ColorFileSlot(st);
+        return StartStatus{StartStatus::kFatal,
+                           Formatted("Open Failed For Color File : %s", SlotName(st, slot)),
+                           SlotName(st, slot)};
+    }
+    app.palette.entries.clear();
+    for (const auto& rgb : st.palette) app.palette.entries.emplace_back(rgb[0], rgb[1], rgb[2]);
+    app.palette.realised = st.maxColors > 16;
+    BuildColors(app, st);
+    StatusLine("READING TABLE FUNCTION FILE");
+    return StartReadTables(st);
+}
+
+// The cache, the index record, the index average when it is due, the cache from symbol 1.
+StartStatus StartupScreen::ResumeAfterDate() {
+    ctx_.app.startPhase = 1;
+    StartStatus s = StartAllocateCache(ctx_.store);
+    if (!s.ok()) return s;
+    return StartIndexAndCache(ctx_.store);
 }
 
 void StartupScreen::WriteFailed(const char* what, int slot) {

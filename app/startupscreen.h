@@ -10,6 +10,7 @@
 
 #include "app/screen.h"
 #include "store/store.h"
+#include "store/workspace.h"
 
 namespace zem {
 
@@ -23,11 +24,12 @@ public:
 
 private:
     int Startup();
+    StartStatus ReadConfiguration();
+    StartStatus ResumeAfterDate();
+    int Failed(const StartStatus& s);
     void Shutdown();
     void DrawTitleBox();
-    void FileError(int slot, const char* message, const std::string& name);
-    void FileError(int slot, const char* message);
-    void MemoryError();
+    void FileError(const std::string& message, const std::string& name);
     int Finish(int result);
     void WriteFailed(const char* what, int slot);
 

@@ -247,6 +247,8 @@ int AnalysisScreen::Command(int id, int notify) {
     }
 }
 
+// The name and both targets are entered first and written into the record afterwards, so a
+// repaint while a dialog is open (which reselects the symbol) cannot mix old and new fields.
 void AnalysisScreen::ModifySymbol() {
     Store& st = ctx_.store;
     DialogRequest& r = ctx_.app.dlg;
@@ -254,16 +256,15 @@ void AnalysisScreen::ModifySymbol() {
         ctx_.ui.MessageBox(&ctx_.win, "Data Modification Not Available", kCaption, MB_OK | MB_ICONHAND);
         return;
     }
-    StockRecord& rec = *st.curRecord;
+    SelectSymbol(st, SelectMode::kLoad, st.currentSymbol);
+    const StockRecord before = *st.curRecord;
 
-    r.textBuf.assign(rec.name, kNameLength);
-    std::memset(rec.name, ' ', kNameLength);
+    r.textBuf.assign(before.name, kNameLength);
     RunTextEntry(ctx_, "CompName", 203, 33);
     const std::string name = r.textBuf.substr(0, std::min<size_t>(r.textBuf.find('\0'), kNameLength));
-    std::memcpy(rec.name, name.data(), name.size());
 
-    const int t1 = std::max<int>(rec.target1Whole, 0), t2 = std::max<int>(rec.target2Whole, 0);
-    const int c1 = std::max(rec.targetCents / 100, 0), c2 = std::max(rec.targetCents % 100, 0);
+    const int t1 = std::max<int>(before.target1Whole, 0), t2 = std::max<int>(before.target2Whole, 0);
+    const int c1 = std::max(before.targetCents / 100, 0), c2 = std::max(before.targetCents % 100, 0);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%5.5d.%2.2d", t1, c1);
     r.textBuf = buf;
@@ -272,8 +273,13 @@ void AnalysisScreen::ModifySymbol() {
     RunTextEntry(ctx_, "TgtPrice", 253, 10, 10);
     const auto v1 = ReadPrice(r.textBuf, kMaxTargetPrice);
     const auto v2 = ReadPrice(r.textBuf2, kMaxTargetPrice);
+
+    SelectSymbol(st, SelectMode::kLoad, st.currentSymbol);
+    StockRecord& rec = *st.curRecord;
+    std::memset(rec.name, ' ', kNameLength);
+    std::memcpy(rec.name, name.data(), name.size());
     if (!v1 || !v2) {
-        // A price the record cannot hold, or a text that is no price: nothing is taken.
+        // A price the record cannot hold, or a text that is no price: the targets stay.
         ctx_.ui.MessageBox(&ctx_.win, "Invalid Price", kCaption, MB_OK | MB_ICONHAND);
     } else {
         rec.target1Whole = static_cast<std::int16_t>(*v1 / 100);

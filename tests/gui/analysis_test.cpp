@@ -11,6 +11,8 @@
 #include "screens/analysisscreen.h"
 #include "store/access.h"
 #include "store/stockfiles.h"
+#include "store/tablefile.h"
+#include "probe.h"
 
 namespace zem::test {
 namespace {
@@ -62,14 +64,30 @@ TEST(AnalysisScreen, NextAndPrevSymbolWrapThroughTheIndex) {
 // A table list where a click on the selected table opens it, a click on another only selects.
 TEST(AnalysisScreen, ListClickSelectsThenOpens) {
     Harness h;
-    Program& p = h.Start();
+    Program& p = h.Open();
+    ProbeScreen& graph = AddProbe(p, ScreenGraph);
+    h.Start();
     h.ListClick(100, 2);
     EXPECT_EQ(p.store.currentTable, 2);
-    EXPECT_EQ(p.app.screenId, ScreenAnalysis);  // the graph screen is not built: nothing opens
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
     EXPECT_TRUE(Analysis(p).controlsExist());
     h.ListClick(100, 2);
     EXPECT_EQ(Analysis(p).focusArea, 2);
-    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+    EXPECT_EQ(p.app.screenId, ScreenGraph);
+    EXPECT_EQ(graph.creates, 1);
+}
+
+TEST(AnalysisScreen, ComparisonTablesOpenAsTablesAndEnterOnTheListDisplays) {
+    Harness h;
+    Program& p = h.Open();
+    AddProbe(p, ScreenGraph);
+    ProbeScreen& view = AddProbe(p, ScreenTableView);
+    h.Start();
+    ColumnOf(p.store, 0, 0).params[0] = 180;
+    p.window.SetFocusTo(100);
+    h.Key(Qt::Key_Return);
+    EXPECT_EQ(p.app.screenId, ScreenTableView);
+    EXPECT_EQ(view.creates, 1);
 }
 
 TEST(AnalysisScreen, ListKeysOnMainWindowClampToTables) {
@@ -127,6 +145,7 @@ TEST(AnalysisScreen, ModifySymbolShowsTargetsAndKeepsAnUnchangedName) {
     r.target1Whole = 123;
     r.target2Whole = -5;
     r.targetCents = 4507;
+    StoreRecord(p.store, p.store.currentSymbol);
     const std::string name = Name(r);
     h.ui.Expect("CompName", {DialogStep::Ok()});
     h.ui.Expect("TgtPrice", {DialogStep::Ok()});
@@ -148,6 +167,7 @@ TEST(AnalysisScreen, InvalidTargetPricesAreRefusedAndNothingChanges) {
         r.target1Whole = 7;
         r.target2Whole = 8;
         r.targetCents = 102;
+        StoreRecord(p.store, p.store.currentSymbol);
         h.ui.Expect("CompName", {DialogStep::Ok()});
         h.ui.Expect("TgtPrice", {DialogStep::Type(15, bad), DialogStep::Ok()});
         h.Click(105);

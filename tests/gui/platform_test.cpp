@@ -65,6 +65,28 @@ TEST(Platform, PostedCommandsFollowTheCurrentMessage) {
     EXPECT_EQ(r.commands, (std::vector<int>{1, 2, 3}));
 }
 
+TEST(Platform, OwnerDrawnListRowsAndButtonsAskTheirOwner) {
+    MainWindow win;
+    std::vector<std::pair<int, int>> drawn;  // control, row
+    win.SetProc([&](Message& m) -> std::int64_t {
+        if (m.code == WM_DRAWITEM && m.item) {
+            drawn.emplace_back(m.item->ctlId, m.item->itemId);
+            m.item->dc->FillRect(0, 0, m.item->right, m.item->bottom, Qt::darkGreen);
+        }
+        return 0;
+    });
+    win.resize(400, 300);
+    ListBox* list = win.CreateList(700, QRect(10, 10, 200, 200), true, 16);
+    for (int i = 0; i < 5; ++i) list->AddString("");
+    win.CreateButton(701, "NEXT GROUP", QRect(250, 10, 100, 40));
+    win.show();
+    const QImage shot = win.Grab();
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::make_pair(700, 4)), drawn.end());
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::make_pair(701, -1)), drawn.end());
+    EXPECT_EQ(shot.pixelColor(300, 30), QColor(Qt::darkGreen));
+    EXPECT_EQ(list->visualItemRect(list->item(1)).height(), 16);
+}
+
 TEST(Platform, TimerOneTicks) {
     Recorder r;
     r.win.SetTimer(1, 5);

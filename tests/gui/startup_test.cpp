@@ -262,7 +262,9 @@ TEST(Dispatcher, ReentryMenusAndColumnResults) {
 
 TEST(Dispatcher, CommandsToScreensNotBuiltDoNothing) {
     Harness h;
-    Program& p = h.Start();
+    Program& p = h.Open();
+    for (int id : {2, 3, 4, 5, 6, 7, 8, 9}) p.screens.Add(id, nullptr);
+    h.Start();
     for (int id : {103, 104, 106, 107, 108, 109, 111}) {
         h.Click(id);
         h.Command(id);
