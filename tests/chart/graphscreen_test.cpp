@@ -239,6 +239,17 @@ TEST_F(GraphScreenTest, ComparisonColumnLeavesForTheTableView) {
     EXPECT_EQ(p->window.Menu(), nullptr);
 }
 
+TEST_F(GraphScreenTest, NotesColumnShowsTheNotesAndEndsTheDrawing) {
+    // The demo table's second column becomes a notes column in the top two thirds.
+    st().columns[1].params[0] = 31;
+    st().columns[2].params[0] = 180;  // never reached: the notes end the drawing first
+    EnterGraph();
+    EXPECT_EQ(p->app.screenId, ScreenGraph);
+    EXPECT_TRUE(graph->lastPaint().notes);
+    EXPECT_FALSE(graph->lastPaint().comparison);
+    p->window.Grab().save(QString::fromStdString((ScreenshotDir() / "graph_notes.png").string()));
+}
+
 TEST_F(GraphScreenTest, ResizingRedrawsAtTheNewSize) {
     EnterGraph();
     p->window.resize(1400, 1000);
