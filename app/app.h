@@ -5,7 +5,6 @@
 // seam through a Context.
 
 #include <QColor>
-
 #include <array>
 #include <cstdint>
 #include <string>
@@ -54,9 +53,9 @@ struct App {
     // Screens.
     int screenId = ScreenStartup;
     int previousScreen = ScreenStartup;
-    bool closing = false;                 // the exit path has run
-    bool columnResultsLocked = false;     // held while screens 3 and 5 handle a message
-    int quitCode = -1;                    // set when the run is to end
+    bool closing = false;              // the exit path has run
+    bool columnResultsLocked = false;  // held while screens 3 and 5 handle a message
+    int quitCode = -1;                 // set when the run is to end
 
     // Window metrics shared by all screens (drawWidth and drawHeight live in the Store, which
     // keeps them in the parameter file).

@@ -1,10 +1,10 @@
 // The dialog resources as the resource script held them: captions, headings, radio labels
 // (blank padding included), control ids, scroll bars and edits with their capacities.
 
-#include "app/dialogs.h"
-
 #include <algorithm>
 #include <cctype>
+
+#include "app/dialogs.h"
 
 namespace zem {
 
@@ -25,7 +25,8 @@ DialogControl Swatch() { return {CtlKind::kSwatch, 15, ""}; }
 
 // A scroll picker: its caption, the label before the bar, the value text 13 and OK.
 DialogResource Picker(std::string name, std::string caption, std::string label) {
-    return {std::move(name), std::move(caption),
+    return {std::move(name),
+            std::move(caption),
             {Heading(std::move(label)), ScrollBar(), Label(13, "0"), Ok()}};
 }
 
@@ -42,26 +43,55 @@ DialogResource Chooser(std::string name, std::vector<std::string> headings, std:
 }
 
 // Labels of the function-kind radios 10-51, in radio order.
-const char* const kColTypeLabels[42] = {
-    "Null", "Price", "Volume", "Target 1", "Target 2", "Column Math",
-    "Truncated Stock Volume", "On Balance Volume", "Price Volume Trend",
-    "Negative Volume Indic.", "Positive Volume Indic.", "Wilder RSI", "Price Comparison",
-    "Volume Comparison", "Oscillator", "Advancing Volume", "Declining Volume", "ARMS Index",
-    "Advances", "Declines", "Column Change", "Colume Change (Percent)",
-    "Colume Change (vs Avg)", "Column Summation", "Colume Change (Logic)", "Momentum",
-    "Relative Strength", "Standard Deviation", "WVAD", "ARMS Ease of Movement",
-    "Commodity Channel Index", "Directional Movement", "Lane Stochastic",
-    "Volume Accumulator Osc", "Positive Directional", "Negative Directional", "Rate of Change",
-    "EPS Comparison", "PE Comparison", "Stock EPS", "Stock PE", "Notes"};
+const char* const kColTypeLabels[42] = {"Null",
+                                        "Price",
+                                        "Volume",
+                                        "Target 1",
+                                        "Target 2",
+                                        "Column Math",
+                                        "Truncated Stock Volume",
+                                        "On Balance Volume",
+                                        "Price Volume Trend",
+                                        "Negative Volume Indic.",
+                                        "Positive Volume Indic.",
+                                        "Wilder RSI",
+                                        "Price Comparison",
+                                        "Volume Comparison",
+                                        "Oscillator",
+                                        "Advancing Volume",
+                                        "Declining Volume",
+                                        "ARMS Index",
+                                        "Advances",
+                                        "Declines",
+                                        "Column Change",
+                                        "Colume Change (Percent)",
+                                        "Colume Change (vs Avg)",
+                                        "Column Summation",
+                                        "Colume Change (Logic)",
+                                        "Momentum",
+                                        "Relative Strength",
+                                        "Standard Deviation",
+                                        "WVAD",
+                                        "ARMS Ease of Movement",
+                                        "Commodity Channel Index",
+                                        "Directional Movement",
+                                        "Lane Stochastic",
+                                        "Volume Accumulator Osc",
+                                        "Positive Directional",
+                                        "Negative Directional",
+                                        "Rate of Change",
+                                        "EPS Comparison",
+                                        "PE Comparison",
+                                        "Stock EPS",
+                                        "Stock PE",
+                                        "Notes"};
 
 // Vertical placement radios 10-25, by region value.
 const char* const kRegionLabels[16] = {
-    "None                ", "Full Screen         ", "Top 1/3 Of Screen   ",
-    "Middle 1/3 Of Screen", "Bottom 1/3 Of Screen", "Top 2/3 Of Screen   ",
-    "Bottom 2/3 Of Screen", "Top 1/2 Of Screen   ", "Bottom 1/2 Of Screen",
-    "Middle 1/2 Of Screen", "Top 1/4 Of Screen   ", "2nd 1/4 Of Screen   ",
-    "3rd 1/4 Of Screen   ", "Bottom 1/4 Of Screen", "Top 3/4 Of Screen   ",
-    "Bottom 3/4 Of Screen"};
+    "None                ", "Full Screen         ", "Top 1/3 Of Screen   ", "Middle 1/3 Of Screen",
+    "Bottom 1/3 Of Screen", "Top 2/3 Of Screen   ", "Bottom 2/3 Of Screen", "Top 1/2 Of Screen   ",
+    "Bottom 1/2 Of Screen", "Middle 1/2 Of Screen", "Top 1/4 Of Screen   ", "2nd 1/4 Of Screen   ",
+    "3rd 1/4 Of Screen   ", "Bottom 1/4 Of Screen", "Top 3/4 Of Screen   ", "Bottom 3/4 Of Screen"};
 
 DialogResource ColType() {
     DialogResource r{"COLTYPE", "", {Heading("Select Function Type"), Group("Functions")}};
@@ -73,8 +103,10 @@ DialogResource ColType() {
 DialogResource GrType() {
     DialogResource r{"GRTYPE", "", {Heading("Select Graph Type"), Group("Vertical")}};
     // Ids 10-14 and 17-19 stand on the left, 20-25 and then 15, 16 on the right.
-    for (int id : {10, 11, 12, 13, 14, 17, 18, 19}) r.controls.push_back(Radio(id, kRegionLabels[id - 10], 0));
-    for (int id : {20, 21, 22, 23, 24, 25, 15, 16}) r.controls.push_back(Radio(id, kRegionLabels[id - 10], 1));
+    for (int id : {10, 11, 12, 13, 14, 17, 18, 19})
+        r.controls.push_back(Radio(id, kRegionLabels[id - 10], 0));
+    for (int id : {20, 21, 22, 23, 24, 25, 15, 16})
+        r.controls.push_back(Radio(id, kRegionLabels[id - 10], 1));
     r.controls.push_back(Group("Horizontal"));
     r.controls.push_back(Radio(26, "Full Screen         "));
     r.controls.push_back(Radio(27, "Left Half Of Screen "));
@@ -116,13 +148,16 @@ std::vector<DialogResource> MakeResources() {
     r.push_back(ColType());
     r.push_back({"COLUMNAM", "Enter Table Column Name", {Heading("Name"), Edit(15, 29), Ok()}});
     r.push_back({"COMPNAME", "Enter Company Name", {Heading("Name"), Edit(15, 33), Ok()}});
-    r.push_back({"CONMATHB", "Select Operand B Constant",
+    r.push_back({"CONMATHB",
+                 "Select Operand B Constant",
                  {Heading("Constant"), ScrollBar(), ReadOnly(15), Ok()}});
-    r.push_back({"GRAPHCLR", "Select Graph Color",
+    r.push_back({"GRAPHCLR",
+                 "Select Graph Color",
                  {Swatch(), Heading("Color"), ScrollBar(), ReadOnly(13), Ok()}});
-    r.push_back({"GRAPHCOL", "Select Graph Color",
-                 {Swatch(), Heading("Color"), ScrollBar(), ReadOnly(13), Ok(),
-                  Button(kIdNext, "NEXT")}});
+    r.push_back(
+        {"GRAPHCOL",
+         "Select Graph Color",
+         {Swatch(), Heading("Color"), ScrollBar(), ReadOnly(13), Ok(), Button(kIdNext, "NEXT")}});
     r.push_back(Picker("GRAPHSYM", "Select Symbol", "Symbol"));
     r.push_back(Picker("GRAPHTAB", "Select Table", "Table"));
     r.push_back(Chooser("GRSCALE", {"Select Graph Scale"}, "Scale",
@@ -133,16 +168,21 @@ std::vector<DialogResource> MakeResources() {
                         {"Simple", "Weighted", "Exponential"}));
     r.push_back(Picker("PATIME", "Set Timer Value (Msec)", "Msec"));
     r.push_back(ValueEntry("STDVALUE", false));
-    r.push_back({"STKDIST", "Enter Distribution Value", {Heading("Distribution"), Edit(15, 10), Ok()}});
-    r.push_back({"STKSPLIT", "Enter Stock Split Values",
-                 {Heading("Split Shares"), Edit(15, 3), Heading("  for Shares"), Edit(16, 3), Ok()}});
+    r.push_back(
+        {"STKDIST", "Enter Distribution Value", {Heading("Distribution"), Edit(15, 10), Ok()}});
+    r.push_back(
+        {"STKSPLIT",
+         "Enter Stock Split Values",
+         {Heading("Split Shares"), Edit(15, 3), Heading("  for Shares"), Edit(16, 3), Ok()}});
     r.push_back(ValueEntry("STKVALUE", true));
     r.push_back(Chooser("SYMNUM1", {"Select Symbol #"}, "Symbol",
                         {"Use Current Symbol", "Other Symbol      "}));
     r.push_back(Picker("SYMNUMB", "Select Symbol Number", "Symbol"));
     r.push_back({"TABLENAM", "Enter Table Function Name", {Heading("Name"), Edit(15, 33), Ok()}});
-    r.push_back({"TGTPRICE", "Enter Target Prices",
-                 {Heading("Target Price 1"), Edit(15, 10), Heading("Target Price 2"), Edit(16, 10), Ok()}});
+    r.push_back(
+        {"TGTPRICE",
+         "Enter Target Prices",
+         {Heading("Target Price 1"), Edit(15, 10), Heading("Target Price 2"), Edit(16, 10), Ok()}});
     r.push_back(Chooser("UPTIME", {"Select Update Type"}, "Type",
                         {"Daily Update", "Holiday", "Historical Data", "Generate Script"}));
     r.push_back(Chooser("UPTYPE", {"Select Update Type"}, "Type",

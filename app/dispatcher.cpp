@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-
 #include <algorithm>
 
 #include "app/app.h"
@@ -71,8 +70,11 @@ std::int64_t Dispatcher::WNDPROC(Message& m) {
         case WM_PALETTECHANGED:
             if (app.screenId != ScreenGraph) return 0;
             break;
-        case WM_DESTROY: ExitPath(); return 0;
-        default: break;
+        case WM_DESTROY:
+            ExitPath();
+            return 0;
+        default:
+            break;
     }
     return Dispatch(m);
 }
@@ -87,8 +89,7 @@ std::int64_t Dispatcher::Dispatch(Message& m) {
         }
         Screen* screen = screens_.Find(id);
         if (!screen) return 0;
-        if (HasMenu(id) && ctx_.win.Menu() != ScreenMenu(id))
-            ctx_.win.SetMenu(ScreenMenu(id));
+        if (HasMenu(id) && ctx_.win.Menu() != ScreenMenu(id)) ctx_.win.SetMenu(ScreenMenu(id));
         if (HoldsColumnResults(id)) app.columnResultsLocked = true;
         const int result = screen->Handle(m);
         if (HasMenu(id) && app.screenId != id) ctx_.win.SetMenu(nullptr);

@@ -15,7 +15,7 @@ struct Context;
 class ScreenTable;
 
 class Dispatcher {
-public:
+  public:
     Dispatcher(Context& ctx, ScreenTable& screens) : ctx_(ctx), screens_(screens) {}
     std::int64_t WNDPROC(Message& m);
     // Closing flag set, menus gone, shutdown (screen 0's WM_DESTROY), quit posted, window
@@ -23,7 +23,7 @@ public:
     void ExitPath();
     int exitPathRuns() const { return exitRuns_; }
 
-private:
+  private:
     void ReadFontMetrics();
     void SizeMetrics();
     std::int64_t Dispatch(Message& m);

@@ -1,7 +1,6 @@
 // zemwin [START-LIST] [--root DIR]: the workstation on the workspace the start list names.
 
 #include <QApplication>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -5,10 +5,10 @@
 
 namespace zem {
 
-const MenuResource& MenuGrph();   // graph screen
-const MenuResource& MenuTab3();   // table view
-const MenuResource& MenuTab6();   // historical data
-const MenuResource& MenuYear();   // automated update
+const MenuResource& MenuGrph();  // graph screen
+const MenuResource& MenuTab3();  // table view
+const MenuResource& MenuTab6();  // historical data
+const MenuResource& MenuYear();  // automated update
 
 // The menu shown while a screen is current, or nullptr.
 const MenuResource* ScreenMenu(int screenId);

@@ -18,7 +18,7 @@ namespace zem {
 class UiDriver;
 
 class Program {
-public:
+  public:
     // startList: the start list as named on the command line; root: the drive root, or empty
     // for the default.
     Program(UiDriver& ui, const std::string& startList, const std::string& root);

@@ -14,14 +14,14 @@ namespace zem {
 struct Context;
 
 class Screen {
-public:
+  public:
     virtual ~Screen() = default;
     // kStay, kEnterNewScreen after setting App::screenId, or kReturnTrue.
     virtual int Handle(Message& m) = 0;
 };
 
 class ScreenTable {
-public:
+  public:
     void Add(int id, std::unique_ptr<Screen> screen) { screens_[id] = std::move(screen); }
     Screen* Find(int id) const {
         auto it = screens_.find(id);
@@ -29,7 +29,7 @@ public:
     }
     bool Has(int id) const { return Find(id) != nullptr; }
 
-private:
+  private:
     std::map<int, std::unique_ptr<Screen>> screens_;
 };
 

@@ -46,9 +46,13 @@ int StartupScreen::Handle(Message& m) {
         case WM_SIZE:
             ctx_.win.Invalidate(true);
             return kStay;
-        case WM_PAINT: return Startup();
-        case WM_DESTROY: Shutdown(); return kStay;
-        default: return kStay;
+        case WM_PAINT:
+            return Startup();
+        case WM_DESTROY:
+            Shutdown();
+            return kStay;
+        default:
+            return kStay;
     }
 }
 
@@ -185,8 +189,8 @@ int StartupScreen::Startup() {
     }
 
     const bool autoUpdate = st.updateMode != 0 && st.updateMode != 9;
-    app.screenId = autoUpdate && ScreenExists(ctx_, ScreenAutoUpdate) ? ScreenAutoUpdate
-                                                                      : ScreenAnalysis;
+    app.screenId =
+        autoUpdate && ScreenExists(ctx_, ScreenAutoUpdate) ? ScreenAutoUpdate : ScreenAnalysis;
     app.startPhase = 1;
     st.loadedSymbol = st.currentSymbol = 1;
     app.startStatus = 1;
@@ -212,9 +216,10 @@ StartStatus StartupScreen::ReadConfiguration() {
     if (s = StartAllocate(st); !s.ok()) return s;
     StatusLine("READING PALETTE FILE");
     if (ReadPaletteFile(st) != 0)
-        return StartStatus{StartStatus::kFatal,
-                           Formatted("Open Failed For Palette File : %s", SlotName(st, kPaletteFile)),
-                           SlotName(st, kPaletteFile)};
+        return StartStatus{
+            StartStatus::kFatal,
+            Formatted("Open Failed For Palette File : %s", SlotName(st, kPaletteFile)),
+            SlotName(st, kPaletteFile)};
     StatusLine("READING COLOR FILE");
     if (ReadColorFile(st) != 0) {
         const int slot = ColorFileSlot(st);
@@ -251,7 +256,8 @@ void StartupScreen::Shutdown() {
     // A start that failed or never ran read nothing worth saving; writing now would replace
     // the files with defaults.
     if (ctx_.app.startStatus > 4 || st.tables.empty()) return;
-    if (WriteParameterFile(st) != 0) WriteFailed("Write Failed For Parameter File : %s", kParmsFile);
+    if (WriteParameterFile(st) != 0)
+        WriteFailed("Write Failed For Parameter File : %s", kParmsFile);
     if (st.colorsChanged && WriteColorFile(st) != 0)
         WriteFailed("Write Failed For Color File : %s", ColorFileSlot(st));
     if (st.tablesChanged) {

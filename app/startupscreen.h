@@ -15,14 +15,14 @@
 namespace zem {
 
 class StartupScreen : public Screen, public StoreReporter {
-public:
+  public:
     explicit StartupScreen(Context& ctx) : ctx_(ctx) {}
     int Handle(Message& m) override;
     void StatusLine(std::string_view text) override;
     // Every status text shown since the program started, for tests and diagnostics.
     const std::vector<std::string>& StatusHistory() const { return history_; }
 
-private:
+  private:
     int Startup();
     StartStatus ReadConfiguration();
     StartStatus ResumeAfterDate();

@@ -52,10 +52,16 @@ void ShowSymbol(Context& ctx, DialogBox& d) {
 void ShowScrollValue(Context& ctx, DialogBox& d, bool initial) {
     DialogRequest& r = ctx.app.dlg;
     switch (r.mode) {
-        case 129: d.SetItemText(15, Format("%d.%2.2d", r.value / 100, r.value % 100)); break;
+        case 129:
+            d.SetItemText(15, Format("%d.%2.2d", r.value / 100, r.value % 100));
+            break;
         case 107:
-        case 127: d.SetItemText(kValueText, Format("======>  Color %3.3d  <======", r.value)); break;
-        case 177: d.SetItemText(kValueText, Format("=====> Color %2.2d = %3.3d <=====", r.aux, r.value)); break;
+        case 127:
+            d.SetItemText(kValueText, Format("======>  Color %3.3d  <======", r.value));
+            break;
+        case 177:
+            d.SetItemText(kValueText, Format("=====> Color %2.2d = %3.3d <=====", r.aux, r.value));
+            break;
         case 196:
             if (initial) d.SetItemText(r.param5, Format("%d", r.value));
             ctx.store.currentTable = r.value;
@@ -65,7 +71,9 @@ void ShowScrollValue(Context& ctx, DialogBox& d, bool initial) {
             if (initial) d.SetItemText(r.param5, Format("%d", r.value));
             ShowSymbol(ctx, d);
             break;
-        default: d.SetItemText(r.param5, Format("%d", r.value)); break;
+        default:
+            d.SetItemText(r.param5, Format("%d", r.value));
+            break;
     }
 }
 
@@ -100,7 +108,8 @@ void CloseAsOk(Context& ctx, DialogBox& d) {
     } else if (r.mode == 177) {
         const int slot = 16 + std::clamp(r.aux, 0, 15);
         StoreColor(ctx, slot, r.value);
-        ctx.app.pens[static_cast<size_t>(slot)] = Pen{Pen::kSolid, 1, ctx.app.slotColor[static_cast<size_t>(slot)]};
+        ctx.app.pens[static_cast<size_t>(slot)] =
+            Pen{Pen::kSolid, 1, ctx.app.slotColor[static_cast<size_t>(slot)]};
         r.value = r.aux;
     } else if (r.mode > 200) {
         r.textBuf = d.ItemText(r.param1, std::max(0, r.param2 - 1));
@@ -142,15 +151,30 @@ bool Scroll(Context& ctx, DialogBox& d, int code, int pos) {
     if (!IsScroll(r.mode)) return false;
     int v = r.value;
     switch (code) {
-        case SB_LINELEFT: v -= 1; break;
-        case SB_LINERIGHT: v += 1; break;
-        case SB_PAGELEFT: v -= r.param6 + 1; break;
-        case SB_PAGERIGHT: v += r.param6 + 1; break;
+        case SB_LINELEFT:
+            v -= 1;
+            break;
+        case SB_LINERIGHT:
+            v += 1;
+            break;
+        case SB_PAGELEFT:
+            v -= r.param6 + 1;
+            break;
+        case SB_PAGERIGHT:
+            v += r.param6 + 1;
+            break;
         case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: v = pos; break;
-        case SB_TOP: v = r.param1; break;
-        case SB_BOTTOM: v = r.param2; break;
-        default: return false;
+        case SB_THUMBTRACK:
+            v = pos;
+            break;
+        case SB_TOP:
+            v = r.param1;
+            break;
+        case SB_BOTTOM:
+            v = r.param2;
+            break;
+        default:
+            return false;
     }
     r.value = std::clamp(v, r.param1, std::max(r.param1, r.param2));
     d.SetScrollPos(r.param4, r.value);
@@ -197,25 +221,31 @@ bool Command(Context& ctx, DialogBox& d, int id) {
 bool ZEMDLG(Context& ctx, DialogBox& dlg, int msg, std::uint32_t wParam, std::int64_t lParam) {
     const int mode = ctx.app.dlg.mode;
     switch (msg) {
-        case WM_INITDIALOG: return InitDialog(ctx, dlg);
-        case WM_HSCROLL: return Scroll(ctx, dlg, static_cast<int>(wParam), static_cast<std::int16_t>(LowWord(lParam)));
+        case WM_INITDIALOG:
+            return InitDialog(ctx, dlg);
+        case WM_HSCROLL:
+            return Scroll(ctx, dlg, static_cast<int>(wParam),
+                          static_cast<std::int16_t>(LowWord(lParam)));
         case WM_PAINT:
             if (IsColorMode(mode)) PaintSwatch(ctx, dlg);
             return false;
         case WM_SETFOCUS:
             if (mode >= 200) dlg.SetFocusTo(15);
             return false;
-        case WM_COMMAND: return Command(ctx, dlg, static_cast<int>(wParam));
-        default: return false;
+        case WM_COMMAND:
+            return Command(ctx, dlg, static_cast<int>(wParam));
+        default:
+            return false;
     }
 }
 
 void RunDialog(Context& ctx, std::string_view name) {
     const DialogResource* res = FindDialog(name);
     if (!res) return;
-    ctx.ui.DialogBoxModal(&ctx.win, *res, [&ctx](DialogBox& d, int msg, std::uint32_t w, std::int64_t l) {
-        return ZEMDLG(ctx, d, msg, w, l);
-    });
+    ctx.ui.DialogBoxModal(&ctx.win, *res,
+                          [&ctx](DialogBox& d, int msg, std::uint32_t w, std::int64_t l) {
+                              return ZEMDLG(ctx, d, msg, w, l);
+                          });
 }
 
 int RunChooser(Context& ctx, std::string_view name, int mode, int first, int last, int initial) {

@@ -67,8 +67,9 @@ namespace {
 
 // Paints a row of an owner-drawn list through the owner's WM_DRAWITEM.
 class OwnerRowDelegate : public QStyledItemDelegate {
-public:
-    OwnerRowDelegate(ListBox* list, SendFn owner) : QStyledItemDelegate(list), list_(list), owner_(std::move(owner)) {}
+  public:
+    OwnerRowDelegate(ListBox* list, SendFn owner)
+        : QStyledItemDelegate(list), list_(list), owner_(std::move(owner)) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         painter->save();
@@ -80,7 +81,8 @@ public:
         item.right = option.rect.width();
         item.bottom = option.rect.height();
         item.selected = option.state & QStyle::State_Selected;
-        item.focused = (option.state & QStyle::State_HasFocus) || (item.selected && list_->hasFocus());
+        item.focused =
+            (option.state & QStyle::State_HasFocus) || (item.selected && list_->hasFocus());
         item.dc = &dc;
         Message m{WM_DRAWITEM, static_cast<std::uint32_t>(list_->id()), 0, &item};
         owner_(m);
@@ -90,7 +92,7 @@ public:
         return QSize(list_->viewport()->width(), list_->RowHeight());
     }
 
-private:
+  private:
     ListBox* list_;
     SendFn owner_;
 };
@@ -98,7 +100,11 @@ private:
 }  // namespace
 
 ListBox::ListBox(int id, bool ownerDraw, int rowHeight, SendFn owner, QWidget* parent)
-    : QListWidget(parent), id_(id), ownerDraw_(ownerDraw), rowHeight_(rowHeight), owner_(std::move(owner)) {
+    : QListWidget(parent),
+      id_(id),
+      ownerDraw_(ownerDraw),
+      rowHeight_(rowHeight),
+      owner_(std::move(owner)) {
     setObjectName(QStringLiteral("ctl%1").arg(id));
     setFocusPolicy(Qt::StrongFocus);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -165,6 +171,14 @@ void ListBox::mousePressEvent(QMouseEvent* e) {
     QListWidget::mousePressEvent(e);
     const QModelIndex hit = indexAt(e->position().toPoint());
     if (hit.isValid() && hit.row() == before && currentRow() == before) Notify(LBN_SELCHANGE);
+}
+
+// The second click of a double click counts as a click of its own, so a double click on a
+// row both selects it and reports it again.
+void ListBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    QListWidget::mouseDoubleClickEvent(e);
+    const QModelIndex hit = indexAt(e->position().toPoint());
+    if (hit.isValid() && hit.row() == currentRow()) Notify(LBN_SELCHANGE);
 }
 
 // Keys the list does not use stop here instead of travelling to the main window.

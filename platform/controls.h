@@ -6,7 +6,6 @@
 
 #include <QAbstractButton>
 #include <QListWidget>
-
 #include <functional>
 #include <string>
 
@@ -18,25 +17,25 @@ using SendFn = std::function<std::int64_t(Message&)>;
 
 class OwnerButton : public QAbstractButton {
     Q_OBJECT
-public:
+  public:
     OwnerButton(int id, const QString& label, SendFn owner, QWidget* parent);
     int id() const { return id_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
-private:
+  private:
     int id_;
     SendFn owner_;
 };
 
 class ListBox : public QListWidget {
     Q_OBJECT
-public:
+  public:
     // ownerDraw: rows of fixed height drawn by the owner through WM_DRAWITEM.
     ListBox(int id, bool ownerDraw, int rowHeight, SendFn owner, QWidget* parent);
     int id() const { return id_; }
@@ -56,12 +55,13 @@ public:
     int RowsPerPage() const;
     int TopIndex() const;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyboardSearch(const QString&) override {}
 
-private:
+  private:
     int id_;
     bool ownerDraw_;
     int rowHeight_;

@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPaintDevice>
-
 #include <algorithm>
 
 namespace zem {
@@ -144,7 +143,7 @@ QFont Dc::QtFont() const {
     int cell = std::abs(font_.height);
     if (map_.mode == MM_ANISOTROPIC)
         cell = std::max(1, static_cast<int>(static_cast<std::int64_t>(cell) * std::abs(map_.vpH) /
-                                             std::abs(map_.winH)));
+                                            std::abs(map_.winH)));
     f.setPixelSize(PixelSizeForCell(cell));
     f.setItalic(font_.italic);
     f.setBold(font_.bold);
@@ -237,7 +236,8 @@ void Dc::Rectangle(int left, int top, int right, int bottom) {
         p.setBrush(Qt::NoBrush);
         // The outline lies inside the rectangle, as the 16-bit design drew it.
         const int in = pw / 2;
-        p.drawRect(QRect(QPoint(l + in, t + in), QPoint(r - 1 - (pw - 1 - in), b - 1 - (pw - 1 - in))));
+        p.drawRect(
+            QRect(QPoint(l + in, t + in), QPoint(r - 1 - (pw - 1 - in), b - 1 - (pw - 1 - in))));
     }
 }
 

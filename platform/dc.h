@@ -8,7 +8,6 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
-
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -46,7 +45,7 @@ struct Font {
 
 struct TextMetrics {
     int aveCharWidth = 0;
-    int height = 0;           // cell height
+    int height = 0;  // cell height
     int externalLeading = 0;
     int ascent = 0;
 };
@@ -63,7 +62,7 @@ enum TextAlignFlags { TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6 };
 enum MapMode { MM_TEXT = 1, MM_ANISOTROPIC = 8 };
 
 class Dc {
-public:
+  public:
     Dc() = default;
     explicit Dc(QPaintDevice* device) : device_(device) {}
     ~Dc();
@@ -120,7 +119,7 @@ public:
     int DeviceHeight() const;
     QColor PixelAt(int dx, int dy) const;  // device units; for tests of surfaces
 
-private:
+  private:
     struct Mapping {
         int mode = MM_TEXT;
         int winW = 1, winH = 1, vpW = 1, vpH = 1, vpX = 0, vpY = 0;

@@ -63,10 +63,10 @@ void DialogBox::Build() {
                     label->setFont(FixedFont());
                     controls_[c.id] = label;
                 }
-                const bool labelsNext = i + 1 < cs.size() &&
-                                        (cs[i + 1].kind == CtlKind::kEdit ||
-                                         cs[i + 1].kind == CtlKind::kScrollBar ||
-                                         cs[i + 1].kind == CtlKind::kReadOnly);
+                const bool labelsNext =
+                    i + 1 < cs.size() &&
+                    (cs[i + 1].kind == CtlKind::kEdit || cs[i + 1].kind == CtlKind::kScrollBar ||
+                     cs[i + 1].kind == CtlKind::kReadOnly);
                 if (labelsNext) {
                     auto* row = new QHBoxLayout();
                     row->addWidget(label);
@@ -147,14 +147,29 @@ QWidget* DialogBox::MakeField(const DialogControl& n) {
         connect(sb, &QAbstractSlider::actionTriggered, this, [this, sb, sid](int a) {
             int code = -1;
             switch (a) {
-                case QAbstractSlider::SliderSingleStepSub: code = SB_LINELEFT; break;
-                case QAbstractSlider::SliderSingleStepAdd: code = SB_LINERIGHT; break;
-                case QAbstractSlider::SliderPageStepSub: code = SB_PAGELEFT; break;
-                case QAbstractSlider::SliderPageStepAdd: code = SB_PAGERIGHT; break;
-                case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-                case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-                case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-                default: break;
+                case QAbstractSlider::SliderSingleStepSub:
+                    code = SB_LINELEFT;
+                    break;
+                case QAbstractSlider::SliderSingleStepAdd:
+                    code = SB_LINERIGHT;
+                    break;
+                case QAbstractSlider::SliderPageStepSub:
+                    code = SB_PAGELEFT;
+                    break;
+                case QAbstractSlider::SliderPageStepAdd:
+                    code = SB_PAGERIGHT;
+                    break;
+                case QAbstractSlider::SliderToMinimum:
+                    code = SB_TOP;
+                    break;
+                case QAbstractSlider::SliderToMaximum:
+                    code = SB_BOTTOM;
+                    break;
+                case QAbstractSlider::SliderMove:
+                    code = SB_THUMBTRACK;
+                    break;
+                default:
+                    break;
             }
             const int pos = sb->sliderPosition();
             // The scroll bar moves only where the procedure puts it.
@@ -208,18 +223,23 @@ bool DialogBox::IsChecked(int id) const {
 void DialogBox::SetItemText(int id, const std::string& text) {
     auto it = controls_.find(id);
     if (it == controls_.end()) return;
-    if (auto* e = qobject_cast<QLineEdit*>(it->second)) e->setText(Latin1(text));
-    else if (auto* l = qobject_cast<QLabel*>(it->second)) l->setText(Latin1(text));
+    if (auto* e = qobject_cast<QLineEdit*>(it->second))
+        e->setText(Latin1(text));
+    else if (auto* l = qobject_cast<QLabel*>(it->second))
+        l->setText(Latin1(text));
 }
 
 std::string DialogBox::ItemText(int id, int maxChars) const {
     auto it = controls_.find(id);
     if (it == controls_.end()) return {};
     QString t;
-    if (auto* e = qobject_cast<QLineEdit*>(it->second)) t = e->text();
-    else if (auto* l = qobject_cast<QLabel*>(it->second)) t = l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(it->second))
+        t = e->text();
+    else if (auto* l = qobject_cast<QLabel*>(it->second))
+        t = l->text();
     std::string s = t.toLatin1().toStdString();
-    if (maxChars >= 0 && static_cast<int>(s.size()) > maxChars) s.resize(static_cast<size_t>(maxChars));
+    if (maxChars >= 0 && static_cast<int>(s.size()) > maxChars)
+        s.resize(static_cast<size_t>(maxChars));
     return s;
 }
 

@@ -5,7 +5,6 @@
 // and types through the same entry points the Qt widgets use.
 
 #include <QDialog>
-
 #include <functional>
 #include <map>
 #include <string>
@@ -25,12 +24,12 @@ class Surface;
 class DialogBox;
 
 // The procedure returns TRUE when it handled the message.
-using DialogProc = std::function<bool(DialogBox& dlg, int msg, std::uint32_t wParam,
-                                      std::int64_t lParam)>;
+using DialogProc =
+    std::function<bool(DialogBox& dlg, int msg, std::uint32_t wParam, std::int64_t lParam)>;
 
 class DialogBox : public QDialog {
     Q_OBJECT
-public:
+  public:
     DialogBox(const DialogResource& res, DialogProc proc, QWidget* owner);
     ~DialogBox() override;
     const DialogResource& Resource() const { return res_; }
@@ -61,11 +60,11 @@ public:
     void Type(int id, const std::string& text);
     void Escape();
 
-protected:
+  protected:
     void reject() override;
     void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     void Build();
     QWidget* MakeField(const DialogControl& c);
     bool Send(int msg, std::uint32_t wParam, std::int64_t lParam);

@@ -76,11 +76,11 @@ enum MessageBoxStyle : unsigned {
 // What a WM_DRAWITEM asks the owner to draw: one owner-drawn button or list row.
 struct DrawItem {
     int ctlId = 0;
-    int itemId = -1;      // list row, -1 for a button
+    int itemId = -1;                               // list row, -1 for a button
     int left = 0, top = 0, right = 0, bottom = 0;  // item rectangle in the item's Dc
     bool focused = false;
     bool selected = false;
-    Dc* dc = nullptr;     // draws into the control's own surface
+    Dc* dc = nullptr;  // draws into the control's own surface
 };
 
 struct Message {

@@ -20,7 +20,10 @@ int Wrap(int v, int low, int high) {
 
 NavFilter::NavFilter(const NavTable& table, NavState& state, ControlFn control, CommandFn command,
                      QObject* parent)
-    : QObject(parent), table_(table), state_(state), control_(std::move(control)),
+    : QObject(parent),
+      table_(table),
+      state_(state),
+      control_(std::move(control)),
       command_(std::move(command)) {}
 
 void NavFilter::Install() {
@@ -76,12 +79,24 @@ bool NavFilter::GridKey(int key) {
     bool moved = true;
     switch (key) {
         case VK_TAB:
-        case VK_RIGHT: state_.group += 1; break;
-        case VK_LEFT: state_.group -= 1; break;
-        case VK_UP: state_.row -= 1; break;
-        case VK_DOWN: state_.row += 1; break;
-        case VK_PRIOR: state_.row += table_.pageKeysReversed ? 1 : -1; break;
-        case VK_NEXT: state_.row += table_.pageKeysReversed ? -1 : 1; break;
+        case VK_RIGHT:
+            state_.group += 1;
+            break;
+        case VK_LEFT:
+            state_.group -= 1;
+            break;
+        case VK_UP:
+            state_.row -= 1;
+            break;
+        case VK_DOWN:
+            state_.row += 1;
+            break;
+        case VK_PRIOR:
+            state_.row += table_.pageKeysReversed ? 1 : -1;
+            break;
+        case VK_NEXT:
+            state_.row += table_.pageKeysReversed ? -1 : 1;
+            break;
         case VK_SPACE:
             if (state_.group == 2 && table_.spaceInListAsEnter) {
                 if (table_.enterListCommand >= 0) Command(table_.enterListCommand);
@@ -98,7 +113,9 @@ bool NavFilter::GridKey(int key) {
                 state_.row -= 1;
             }
             return false;
-        default: moved = false; break;
+        default:
+            moved = false;
+            break;
     }
     if (!moved) return false;
     state_.row = Wrap(state_.row, 0, lastRow);

@@ -5,7 +5,6 @@
 // PgUp and PgDn, turns keys into commands, and hands everything else on to the control.
 
 #include <QObject>
-
 #include <functional>
 #include <vector>
 
@@ -14,12 +13,12 @@ class QWidget;
 namespace zem {
 
 struct NavLetter {
-    int key;      // upper-case letter; Shift makes no difference
+    int key;  // upper-case letter; Shift makes no difference
     int command;
 };
 
 struct NavTable {
-    const char* name;     // the procedure's name, for tests and reports
+    const char* name;  // the procedure's name, for tests and reports
     int idBase;
     // Grid screens have a list (k = 0) between a left column (k = 1 ... rows) and a right
     // column (k = rightFirstK ...); one-row screens keep a single index 0 ... rows - 1.
@@ -27,28 +26,28 @@ struct NavTable {
     int rows = 5;
     int rightFirstK = 6;
     bool hasList = true;
-    int enterListCommand = -1;       // -1: Enter in the list commands nothing
+    int enterListCommand = -1;  // -1: Enter in the list commands nothing
     bool spaceInListAsEnter = false;
-    bool spaceAsEnter = false;       // one-row screens: Space commands the focused button
-    bool pageKeysReversed = false;   // PgUp moves down and PgDn up
+    bool spaceAsEnter = false;      // one-row screens: Space commands the focused button
+    bool pageKeysReversed = false;  // PgUp moves down and PgDn up
     bool enterInListMovesRowBack = false;
     // One-row screens: which keys step the index forward (the rest of the moving keys step
     // it back).
-    bool forwardUp = false;          // Up and PgUp step forward (else Down and PgDn do)
+    bool forwardUp = false;  // Up and PgUp step forward (else Down and PgDn do)
     std::vector<NavLetter> letters;
-    bool synchronous = false;        // deliver commands at once instead of posting them
+    bool synchronous = false;  // deliver commands at once instead of posting them
 };
 
 // Where the focus is, as the procedure remembers it; outlives the screen.
 struct NavState {
-    int group = 1;   // 1 left column, 2 list, 3 right column
+    int group = 1;  // 1 left column, 2 list, 3 right column
     int row = 0;
-    int index = 0;   // one-row screens
+    int index = 0;  // one-row screens
 };
 
 class NavFilter : public QObject {
     Q_OBJECT
-public:
+  public:
     using ControlFn = std::function<QWidget*(int id)>;
     using CommandFn = std::function<void(int id, bool synchronous)>;
     NavFilter(const NavTable& table, NavState& state, ControlFn control, CommandFn command,
@@ -56,10 +55,10 @@ public:
     // Installs the filter on every control of the table that exists.
     void Install();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     bool KeyDown(int id, int key);
     bool GridKey(int key);
     bool IndexKey(int key);

@@ -12,7 +12,7 @@ class QPrinter;
 namespace zem {
 
 class PrinterDc {
-public:
+  public:
     PrinterDc();
     ~PrinterDc();
     // The default printer as a device entry "name,driver,port"; ",,," when there is none.
@@ -27,7 +27,7 @@ public:
     int VertRes() const;
     Dc& dc() { return dc_; }
 
-private:
+  private:
     std::unique_ptr<QPrinter> printer_;
     Dc dc_;
     std::string pdfPath_;

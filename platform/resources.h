@@ -9,9 +9,9 @@
 namespace zem {
 
 struct MenuItem {
-    int id = 0;                    // command id; 0 for a popup
-    std::string text;              // "&" marks the mnemonic
-    std::vector<MenuItem> popup;   // items of a popup
+    int id = 0;                   // command id; 0 for a popup
+    std::string text;             // "&" marks the mnemonic
+    std::vector<MenuItem> popup;  // items of a popup
 };
 
 struct MenuResource {
@@ -20,22 +20,22 @@ struct MenuResource {
 };
 
 enum class CtlKind {
-    kStatic,      // text inside the dialog (a heading or a label)
-    kGroup,       // a group box; the radios that follow belong to it
-    kRadio,       // plain (not automatic) radio button
-    kButton,      // push button; id 1 is the default
-    kScrollBar,   // horizontal scroll bar
-    kEdit,        // edit control with a capacity (terminator included)
-    kReadOnly,    // edit control used only to show a value
-    kSwatch,      // a framed static area painted by the dialog procedure
+    kStatic,     // text inside the dialog (a heading or a label)
+    kGroup,      // a group box; the radios that follow belong to it
+    kRadio,      // plain (not automatic) radio button
+    kButton,     // push button; id 1 is the default
+    kScrollBar,  // horizontal scroll bar
+    kEdit,       // edit control with a capacity (terminator included)
+    kReadOnly,   // edit control used only to show a value
+    kSwatch,     // a framed static area painted by the dialog procedure
 };
 
 struct DialogControl {
     CtlKind kind = CtlKind::kStatic;
-    int id = -1;          // -1: a static without id
+    int id = -1;  // -1: a static without id
     std::string text;
-    int capacity = 0;     // edits: characters, terminator included
-    int column = 0;       // radios: the column of the group they stand in
+    int capacity = 0;  // edits: characters, terminator included
+    int column = 0;    // radios: the column of the group they stand in
 };
 
 struct DialogResource {

@@ -45,8 +45,9 @@ void Surface::ShowNow() {
 void Surface::paintEvent(QPaintEvent* e) {
     dc_.Release();
     QPainter p(this);
-    p.drawImage(e->rect(), image_, QRectF(e->rect().topLeft() * image_.devicePixelRatio(),
-                                          e->rect().size() * image_.devicePixelRatio()));
+    p.drawImage(e->rect(), image_,
+                QRectF(e->rect().topLeft() * image_.devicePixelRatio(),
+                       e->rect().size() * image_.devicePixelRatio()));
 }
 
 void Surface::resizeEvent(QResizeEvent* e) {

@@ -12,7 +12,7 @@ namespace zem {
 
 class Surface : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Surface(QWidget* parent = nullptr);
     Dc& dc() { return dc_; }
     // Fills the whole image with the background colour.
@@ -24,11 +24,11 @@ public:
     // Copies the image to the screen now, even inside a long-running handler.
     void ShowNow();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     void ResizeImage();
     QImage image_;
     Dc dc_;

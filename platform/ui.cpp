@@ -1,7 +1,6 @@
 #include "platform/ui.h"
 
 #include <QMessageBox>
-
 #include <algorithm>
 #include <cctype>
 
@@ -12,8 +11,7 @@ namespace zem {
 namespace {
 
 bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::toupper(static_cast<unsigned char>(x)) ==
                       std::toupper(static_cast<unsigned char>(y));
            });
@@ -35,8 +33,10 @@ int QtUi::MessageBox(QWidget* owner, const std::string& text, const std::string&
     QMessageBox box(owner);
     box.setWindowTitle(QString::fromLatin1(caption.c_str()));
     box.setText(QString::fromLatin1(text.c_str()));
-    if (style & MB_ICONHAND) box.setIcon(QMessageBox::Critical);
-    else if (style & MB_ICONQUESTION) box.setIcon(QMessageBox::Question);
+    if (style & MB_ICONHAND)
+        box.setIcon(QMessageBox::Critical);
+    else if (style & MB_ICONQUESTION)
+        box.setIcon(QMessageBox::Question);
     if ((style & 0xF) == MB_YESNO) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
@@ -82,11 +82,21 @@ int ScriptedUi::DialogBoxModal(QWidget* owner, const DialogResource& res, Dialog
     for (const DialogStep& st : steps) {
         for (int t = 0; t < std::max(1, st.times) && !d.Ended(); ++t) {
             switch (st.kind) {
-                case DialogStep::kClick: d.Click(st.id); break;
-                case DialogStep::kScroll: d.Scroll(st.id, st.code, st.pos); break;
-                case DialogStep::kType: d.Type(st.id, st.text); break;
-                case DialogStep::kEscape: d.Escape(); break;
-                case DialogStep::kInspect: st.inspect(d); break;
+                case DialogStep::kClick:
+                    d.Click(st.id);
+                    break;
+                case DialogStep::kScroll:
+                    d.Scroll(st.id, st.code, st.pos);
+                    break;
+                case DialogStep::kType:
+                    d.Type(st.id, st.text);
+                    break;
+                case DialogStep::kEscape:
+                    d.Escape();
+                    break;
+                case DialogStep::kInspect:
+                    st.inspect(d);
+                    break;
             }
         }
     }

@@ -16,7 +16,7 @@ class QWidget;
 namespace zem {
 
 class UiDriver {
-public:
+  public:
     virtual ~UiDriver() = default;
     // Returns IDOK, IDYES or IDNO.
     virtual int MessageBox(QWidget* owner, const std::string& text, const std::string& caption,
@@ -26,7 +26,7 @@ public:
 };
 
 class QtUi : public UiDriver {
-public:
+  public:
     int MessageBox(QWidget* owner, const std::string& text, const std::string& caption,
                    unsigned style) override;
     int DialogBoxModal(QWidget* owner, const DialogResource& res, DialogProc proc) override;
@@ -37,8 +37,8 @@ struct DialogStep {
     enum Kind { kClick, kScroll, kType, kEscape, kInspect };
     Kind kind = kClick;
     int id = 0;
-    int code = 0;      // scroll code
-    int pos = 0;       // thumb position
+    int code = 0;  // scroll code
+    int pos = 0;   // thumb position
     int times = 1;
     std::string text;
     std::function<void(DialogBox&)> inspect;
@@ -72,7 +72,7 @@ struct DialogStep {
 };
 
 class ScriptedUi : public UiDriver {
-public:
+  public:
     struct ShownBox {
         std::string text, caption;
         unsigned style = 0;
@@ -103,7 +103,7 @@ public:
     std::vector<std::string> mismatches;
     size_t PendingScripts() const { return scripts_.size(); }
 
-private:
+  private:
     struct Script {
         std::string name;
         std::vector<DialogStep> steps;

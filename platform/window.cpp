@@ -17,13 +17,13 @@ namespace zem {
 
 // The client area: the surface that takes the keys the main window itself receives.
 class ClientArea : public Surface {
-public:
+  public:
     ClientArea(MainWindow* owner) : Surface(owner), owner_(owner) {
         setFocusPolicy(Qt::StrongFocus);
         setObjectName(QStringLiteral("client"));
     }
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override { owner_->KeyFromClient(e); }
     void resizeEvent(QResizeEvent* e) override {
         Surface::resizeEvent(e);
@@ -35,7 +35,7 @@ protected:
     }
     bool focusNextPrevChild(bool) override { return false; }
 
-private:
+  private:
     MainWindow* owner_;
 };
 
@@ -70,8 +70,8 @@ void MainWindow::PostCommand(int id, std::int64_t lParam) {
 void MainWindow::PostQuit(int code) {
     if (quitPosted_) return;
     quitPosted_ = true;
-    QMetaObject::invokeMethod(this, [this, code] { emit quitRequested(code); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, code] { emit quitRequested(code); }, Qt::QueuedConnection);
 }
 
 Dc& MainWindow::dc() { return client_->dc(); }
@@ -128,7 +128,8 @@ void MainWindow::SetTimer(int id, int milliseconds) {
     auto& t = timers_[id];
     if (!t) {
         t = std::make_unique<QTimer>();
-        connect(t.get(), &QTimer::timeout, this, [this, id] { Send(WM_TIMER, static_cast<std::uint32_t>(id)); });
+        connect(t.get(), &QTimer::timeout, this,
+                [this, id] { Send(WM_TIMER, static_cast<std::uint32_t>(id)); });
     }
     t->start(std::max(1, milliseconds));
 }
@@ -156,8 +157,10 @@ void MainWindow::SetMenu(const MenuResource* menu) {
                 if (!it.popup.empty()) {
                     auto* sub = new QMenu(text, into);
                     add(sub, it.popup);
-                    if (auto* bar = qobject_cast<QMenuBar*>(into)) bar->addMenu(sub);
-                    else static_cast<QMenu*>(into)->addMenu(sub);
+                    if (auto* bar = qobject_cast<QMenuBar*>(into))
+                        bar->addMenu(sub);
+                    else
+                        static_cast<QMenu*>(into)->addMenu(sub);
                     continue;
                 }
                 auto* a = new QAction(text, into);
@@ -174,8 +177,8 @@ void MainWindow::ChooseMenu(int id) { Send(WM_COMMAND, static_cast<std::uint32_t
 
 OwnerButton* MainWindow::CreateButton(int id, const std::string& label, QRect rect) {
     DestroyControl(id);
-    auto* b = new OwnerButton(id, QString::fromLatin1(label.c_str()),
-                              [this](Message& m) { return Send(m); }, client_);
+    auto* b = new OwnerButton(
+        id, QString::fromLatin1(label.c_str()), [this](Message& m) { return Send(m); }, client_);
     b->setGeometry(rect);
     b->show();
     controls_[id] = b;
@@ -184,7 +187,8 @@ OwnerButton* MainWindow::CreateButton(int id, const std::string& label, QRect re
 
 ListBox* MainWindow::CreateList(int id, QRect rect, bool ownerDraw, int rowHeight) {
     DestroyControl(id);
-    auto* l = new ListBox(id, ownerDraw, rowHeight, [this](Message& m) { return Send(m); }, client_);
+    auto* l = new ListBox(
+        id, ownerDraw, rowHeight, [this](Message& m) { return Send(m); }, client_);
     l->setGeometry(rect);
     l->show();
     controls_[id] = l;

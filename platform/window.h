@@ -5,7 +5,6 @@
 
 #include <QTimer>
 #include <QWidget>
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,7 +27,7 @@ using WindowProc = std::function<std::int64_t(Message&)>;
 
 class MainWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     MainWindow();
     ~MainWindow() override;
     void SetProc(WindowProc proc) { proc_ = std::move(proc); }
@@ -77,8 +76,8 @@ public:
     ListBox* List(int id) const;
     void MoveControl(int id, QRect rect);
     void DestroyControl(int id);
-    void SetFocusTo(int id);   // -1: the main window itself
-    int FocusId() const;       // -1 when the main window (or nothing) has the focus
+    void SetFocusTo(int id);  // -1: the main window itself
+    int FocusId() const;      // -1 when the main window (or nothing) has the focus
 
     // The window as the user sees it (surface and children), for screenshots.
     QImage Grab();
@@ -86,14 +85,14 @@ public:
     // Delivers posted commands, paints and timer ticks until nothing is left (tests).
     void Pump();
 
-signals:
+  signals:
     void quitRequested(int code);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
 
-private:
+  private:
     friend class ClientArea;
     void DeliverPaint();
     void ClientResized();

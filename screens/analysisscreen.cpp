@@ -28,11 +28,11 @@ struct ButtonDef {
     const char* label;
 };
 
-constexpr ButtonDef kButtons[10] = {
-    {101, "NEXT SYMBOL"},     {102, "PREV SYMBOL"}, {103, "DISPLAY TABLE"},
-    {104, "ADJUST DATE"},     {105, "MODIFY SYMBOL"}, {106, "HISTORICAL DATA"},
-    {107, "DAILY DATA"},      {108, "MODIFY TABLE"}, {109, "EARNINGS"},
-    {110, "EXIT"}};
+constexpr ButtonDef kButtons[10] = {{101, "NEXT SYMBOL"},   {102, "PREV SYMBOL"},
+                                    {103, "DISPLAY TABLE"}, {104, "ADJUST DATE"},
+                                    {105, "MODIFY SYMBOL"}, {106, "HISTORICAL DATA"},
+                                    {107, "DAILY DATA"},    {108, "MODIFY TABLE"},
+                                    {109, "EARNINGS"},      {110, "EXIT"}};
 
 constexpr char kCaption[] = "ZemWin";
 constexpr std::int32_t kMaxTargetPrice = 3276799;  // 32767.99: what a target's fields hold
@@ -55,17 +55,23 @@ QRect AnalysisScreen::Place(int x, int y, int w, int h) const {
 
 int AnalysisScreen::Handle(Message& m) {
     switch (m.code) {
-        case WM_CREATE: return CreateOrSize(true);
-        case WM_SIZE: return CreateOrSize(false);
-        case WM_PAINT: Paint(); return kStay;
+        case WM_CREATE:
+            return CreateOrSize(true);
+        case WM_SIZE:
+            return CreateOrSize(false);
+        case WM_PAINT:
+            Paint();
+            return kStay;
         case WM_DRAWITEM:
             if (m.item) DrawButton(*m.item);
             return kStay;
         case WM_KEYDOWN:
             if (focusArea == 2) ListKey(static_cast<int>(m.wParam));
             return kStay;
-        case WM_COMMAND: return Command(static_cast<int>(m.wParam), HighWord(m.lParam));
-        default: return kStay;
+        case WM_COMMAND:
+            return Command(static_cast<int>(m.wParam), HighWord(m.lParam));
+        default:
+            return kStay;
     }
 }
 
@@ -118,8 +124,10 @@ void AnalysisScreen::DrawBox(int left, int top, int right, int bottom, QColor in
     dc.SetTextColor(Qt::white);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextAlign(TA_LEFT);
-    dc.TextOut(left + (right - left - n1 * w + 1) / 2, top + g, std::string_view(line1, static_cast<size_t>(n1)));
-    dc.TextOut(left + (right - left - n2 * w + 1) / 2, bottom - g - h, std::string_view(line2, static_cast<size_t>(n2)));
+    dc.TextOut(left + (right - left - n1 * w + 1) / 2, top + g,
+               std::string_view(line1, static_cast<size_t>(n1)));
+    dc.TextOut(left + (right - left - n2 * w + 1) / 2, bottom - g - h,
+               std::string_view(line2, static_cast<size_t>(n2)));
 }
 
 void AnalysisScreen::Paint() {
@@ -146,7 +154,8 @@ void AnalysisScreen::DrawButton(const DrawItem& item) {
     Dc& dc = *item.dc;
     const int width = item.right - item.left, height = item.bottom - item.top;
     const int w = ctx_.app.charWidth, h = ctx_.app.charHeight;
-    dc.FillRect(0, 0, width, height, GreenButton(item.ctlId) ? ctx_.app.darkGreen : ctx_.app.darkBlue);
+    dc.FillRect(0, 0, width, height,
+                GreenButton(item.ctlId) ? ctx_.app.darkGreen : ctx_.app.darkBlue);
     dc.FrameRect(0, 0, width, height, Qt::white);
     const char* label = "";
     for (const ButtonDef& b : kButtons)
@@ -173,11 +182,20 @@ void AnalysisScreen::ListKey(int key) {
             if (list) list->PageScroll(1);
             st.currentTable += 10;
             break;
-        case VK_HOME: st.currentTable = 0; break;
-        case VK_END: st.currentTable = st.lastTable; break;
-        case VK_UP: st.currentTable -= 1; break;
-        case VK_DOWN: st.currentTable += 1; break;
-        default: return;
+        case VK_HOME:
+            st.currentTable = 0;
+            break;
+        case VK_END:
+            st.currentTable = st.lastTable;
+            break;
+        case VK_UP:
+            st.currentTable -= 1;
+            break;
+        case VK_DOWN:
+            st.currentTable += 1;
+            break;
+        default:
+            return;
     }
     st.currentTable = std::clamp(st.currentTable, 0, std::max(0, st.lastTable));
     if (list) list->SetCurSel(st.currentTable);
@@ -227,23 +245,36 @@ int AnalysisScreen::Command(int id, int notify) {
             st.currentSymbol -= 1;
             ctx_.win.Invalidate(true);
             return kStay;
-        case kDisplayTable: remember(1, 2); return Leave(ScreenTableView);
-        case kAdjustDate: remember(1, 3); return Leave(ScreenUpdateDate);
+        case kDisplayTable:
+            remember(1, 2);
+            return Leave(ScreenTableView);
+        case kAdjustDate:
+            remember(1, 3);
+            return Leave(ScreenUpdateDate);
         case kModifySymbol:
             remember(1, 4);
             ModifySymbol();
             return kStay;
-        case kHistoricalData: remember(3, 0); return Leave(ScreenHistory);
-        case kDailyData: remember(3, 1); return Leave(ScreenDaily);
-        case kModifyTable: remember(3, 2); return Leave(ScreenTableEdit);
-        case kEarnings: remember(3, 3); return Leave(ScreenEarnings);
+        case kHistoricalData:
+            remember(3, 0);
+            return Leave(ScreenHistory);
+        case kDailyData:
+            remember(3, 1);
+            return Leave(ScreenDaily);
+        case kModifyTable:
+            remember(3, 2);
+            return Leave(ScreenTableEdit);
+        case kEarnings:
+            remember(3, 3);
+            return Leave(ScreenEarnings);
         case kExit:
             remember(3, 4);
             // A normal exit: the shutdown saves.
             st.updateMode = 0;
             st.updateKind = 0;
             return Leave(ScreenExit);
-        default: return kStay;
+        default:
+            return kStay;
     }
 }
 
@@ -253,7 +284,8 @@ void AnalysisScreen::ModifySymbol() {
     Store& st = ctx_.store;
     DialogRequest& r = ctx_.app.dlg;
     if (st.dataMode > 0) {
-        ctx_.ui.MessageBox(&ctx_.win, "Data Modification Not Available", kCaption, MB_OK | MB_ICONHAND);
+        ctx_.ui.MessageBox(&ctx_.win, "Data Modification Not Available", kCaption,
+                           MB_OK | MB_ICONHAND);
         return;
     }
     SelectSymbol(st, SelectMode::kLoad, st.currentSymbol);
@@ -261,10 +293,13 @@ void AnalysisScreen::ModifySymbol() {
 
     r.textBuf.assign(before.name, kNameLength);
     RunTextEntry(ctx_, "CompName", 203, 33);
-    const std::string name = r.textBuf.substr(0, std::min<size_t>(r.textBuf.find('\0'), kNameLength));
+    const std::string name =
+        r.textBuf.substr(0, std::min<size_t>(r.textBuf.find('\0'), kNameLength));
 
-    const int t1 = std::max<int>(before.target1Whole, 0), t2 = std::max<int>(before.target2Whole, 0);
-    const int c1 = std::max(before.targetCents / 100, 0), c2 = std::max(before.targetCents % 100, 0);
+    const int t1 = std::max<int>(before.target1Whole, 0),
+              t2 = std::max<int>(before.target2Whole, 0);
+    const int c1 = std::max(before.targetCents / 100, 0),
+              c2 = std::max(before.targetCents % 100, 0);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%5.5d.%2.2d", t1, c1);
     r.textBuf = buf;

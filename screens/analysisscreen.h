@@ -3,9 +3,8 @@
 // to every other screen. Steps from symbol to symbol, opens a table as graphs or as a table,
 // and edits a symbol's company name and target prices.
 
-#include <memory>
-
 #include <QRect>
+#include <memory>
 
 #include "app/screen.h"
 #include "platform/navigation.h"
@@ -15,7 +14,7 @@ namespace zem {
 struct DrawItem;
 
 class AnalysisScreen : public Screen {
-public:
+  public:
     explicit AnalysisScreen(Context& ctx) : ctx_(ctx) {}
     int Handle(Message& m) override;
 
@@ -37,11 +36,11 @@ public:
     static constexpr int kExit = 110;
     static constexpr int kShowTable = 111;
 
-private:
+  private:
     int CreateOrSize(bool create);
     void Paint();
-    void DrawBox(int left, int top, int right, int bottom, QColor inner, const char* line1,
-                 int n1, const char* line2, int n2);
+    void DrawBox(int left, int top, int right, int bottom, QColor inner, const char* line1, int n1,
+                 const char* line2, int n2);
     void DrawButton(const DrawItem& item);
     void ListKey(int key);
     int Command(int id, int notify);

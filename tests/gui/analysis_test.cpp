@@ -8,11 +8,11 @@
 #include "harness.h"
 #include "platform/controls.h"
 #include "platform/surface.h"
+#include "probe.h"
 #include "screens/analysisscreen.h"
 #include "store/access.h"
 #include "store/stockfiles.h"
 #include "store/tablefile.h"
-#include "probe.h"
 
 namespace zem::test {
 namespace {
@@ -119,10 +119,11 @@ std::string Name(const StockRecord& r) { return std::string(r.name, 19); }
 TEST(AnalysisScreen, ModifySymbolEditsNameAndTargetsAndWritesTheStockFile) {
     Harness h;
     Program& p = h.Start();
-    const std::string before = h.ReadFile("DATA/" + std::string(p.store.curRecord->symbol, 4) + ".DAT");
+    const std::string before =
+        h.ReadFile("DATA/" + std::string(p.store.curRecord->symbol, 4) + ".DAT");
     h.ui.Expect("CompName", {DialogStep::Type(15, "ACME"), DialogStep::Ok()});
-    h.ui.Expect("TgtPrice", {DialogStep::Type(15, "12.5"), DialogStep::Type(16, "00012.50"),
-                             DialogStep::Ok()});
+    h.ui.Expect("TgtPrice",
+                {DialogStep::Type(15, "12.5"), DialogStep::Type(16, "00012.50"), DialogStep::Ok()});
     h.Click(105);
     ASSERT_EQ(h.ui.dialogs.size(), 2u);
     EXPECT_TRUE(h.ui.mismatches.empty());

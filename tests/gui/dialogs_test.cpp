@@ -1,11 +1,12 @@
 // ZEMDLG through the real dialogs: each family, clamping, page steps, Escape, NEXT, "<"/">",
 // text capacities, and the resources themselves.
 
+#include "app/dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "app/dialogs.h"
 #include "harness.h"
 #include "store/access.h"
 
@@ -28,7 +29,8 @@ TEST(DialogResources, AllThirtyEightAreThereByNameInAnyCase) {
     std::vector<std::string> labels;
     for (const DialogControl& c : up.controls)
         if (c.kind == CtlKind::kRadio) labels.push_back(c.text);
-    EXPECT_EQ(labels, (std::vector<std::string>{"Dow Jones", "Compuserve", "GEnie", "Prodigy", "Other"}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"Dow Jones", "Compuserve", "GEnie", "Prodigy", "Other"}));
     EXPECT_EQ(FindDialog("PAtime")->caption, "Set Timer Value (Msec)");
     EXPECT_EQ(FindDialog("AbsChng")->controls[2].text, "Use Value         ");
 }
@@ -57,7 +59,8 @@ TEST(ZemDlg, ScrollPickerClampsEveryStep) {
     };
     for (const ScrollCase& c : cases) {
         h.ui.Expect("ValTime", {c.step, DialogStep::Ok()});
-        const int v = RunScrollPicker(p.ctx, "ValTime", 105, c.minimum, c.maximum, c.page, c.initial);
+        const int v =
+            RunScrollPicker(p.ctx, "ValTime", 105, c.minimum, c.maximum, c.page, c.initial);
         EXPECT_EQ(v, c.expected) << c.initial << " code " << c.step.code;
         EXPECT_EQ(h.ui.dialogs.back().textsAtEnd[13], std::to_string(c.expected));
         EXPECT_EQ(p.app.dlg.mode, 0);
@@ -155,9 +158,10 @@ TEST(ZemDlg, TablePickerAndSymbolPickerChangeStateWhileScrolling) {
     Harness h;
     Program& p = h.Start();
     int tableDuring = -1;
-    h.ui.Expect("GraphTab", {DialogStep::Scroll(SB_LINERIGHT, 2),
-                             DialogStep::Inspect([&](DialogBox&) { tableDuring = p.store.currentTable; }),
-                             DialogStep::Ok()});
+    h.ui.Expect("GraphTab",
+                {DialogStep::Scroll(SB_LINERIGHT, 2),
+                 DialogStep::Inspect([&](DialogBox&) { tableDuring = p.store.currentTable; }),
+                 DialogStep::Ok()});
     RunScrollPicker(p.ctx, "GraphTab", 196, 0, 10, 5, 0);
     EXPECT_EQ(tableDuring, 2);
     EXPECT_EQ(h.ui.dialogs[0].textsAtEnd[13], std::string(p.store.tables[2].name, 27));
@@ -181,7 +185,8 @@ TEST(ZemDlg, TextEntryCutsToCapacity) {
 
     r.textBuf = "2";
     r.textBuf2 = "1";
-    h.ui.Expect("StkSplit", {DialogStep::Type(15, "12345"), DialogStep::Type(16, "7"), DialogStep::Ok()});
+    h.ui.Expect("StkSplit",
+                {DialogStep::Type(15, "12345"), DialogStep::Type(16, "7"), DialogStep::Ok()});
     RunTextEntry(p.ctx, "StkSplit", 251, 3, 3);
     EXPECT_EQ(r.textBuf, "12");
     EXPECT_EQ(r.textBuf2, "7");

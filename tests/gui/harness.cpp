@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
-
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -20,7 +19,8 @@ namespace {
 
 fs::path UniqueTempDir() {
     std::random_device rd;
-    fs::path d = fs::temp_directory_path() / ("zem-gui-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::path d =
+        fs::temp_directory_path() / ("zem-gui-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(d);
     return d;
 }
@@ -40,7 +40,8 @@ Harness::~Harness() {
 }
 
 Program& Harness::Open() {
-    if (!program_) program_ = std::make_unique<Program>(ui, (zem2w() / "START.ZEM").string(), dir_.string());
+    if (!program_)
+        program_ = std::make_unique<Program>(ui, (zem2w() / "START.ZEM").string(), dir_.string());
     return *program_;
 }
 
@@ -89,11 +90,11 @@ void Harness::ListClick(int id, int row) {
     if (!list || !list->item(row)) return;
     list->scrollToItem(list->item(row));
     const QPoint at = list->visualItemRect(list->item(row)).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list->viewport(), &release);
     Pump();
 }

@@ -4,7 +4,6 @@
 // build tree.
 
 #include <QImage>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,7 +15,7 @@
 namespace zem::test {
 
 class Harness {
-public:
+  public:
     // Copies the demo workspace into a fresh temporary directory; edit changes it before start.
     explicit Harness(const std::function<void(const std::filesystem::path& zem2w)>& edit = {});
     ~Harness();
@@ -32,9 +31,9 @@ public:
 
     // Input.
     void Key(int qtKey, const QString& text = {});  // to the widget with the focus
-    void Click(int id);                              // a child button
-    void Command(int id);                            // WM_COMMAND as a menu would send it
-    void ListClick(int id, int row);                 // a mouse click on a list row
+    void Click(int id);                             // a child button
+    void Command(int id);                           // WM_COMMAND as a menu would send it
+    void ListClick(int id, int row);                // a mouse click on a list row
     int FocusId();
 
     void Shot(const std::string& name);  // build-tree PNG
@@ -43,10 +42,9 @@ public:
 
     ScriptedUi ui;
 
-private:
+  private:
     std::filesystem::path dir_;
     std::unique_ptr<Program> program_;
 };
-
 
 }  // namespace zem::test

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-
 #include <filesystem>
 #include <fstream>
 
@@ -35,7 +34,9 @@ struct Recorder {
         win.Pump();
         codes.clear();
     }
-    int Count(int code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
+    int Count(int code) const {
+        return static_cast<int>(std::count(codes.begin(), codes.end(), code));
+    }
 };
 
 TEST(Platform, PaintsAreQueuedValidatedAndErased) {
@@ -92,7 +93,8 @@ TEST(Platform, TimerOneTicks) {
     r.win.SetTimer(1, 5);
     QElapsedTimer t;
     t.start();
-    while (r.Count(WM_TIMER) < 2 && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (r.Count(WM_TIMER) < 2 && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_GE(r.Count(WM_TIMER), 2);
     EXPECT_TRUE(r.win.TimerRunning(1));
     r.win.KillTimer(1);
@@ -121,7 +123,8 @@ TEST(Platform, AnisotropicMappingDrawsAtDeviceResolution) {
 }
 
 TEST(Platform, PrinterDcPrintsToAFile) {
-    const auto pdf = std::filesystem::temp_directory_path() / ("zem-print-" + std::to_string(::getpid()) + ".pdf");
+    const auto pdf = std::filesystem::temp_directory_path() /
+                     ("zem-print-" + std::to_string(::getpid()) + ".pdf");
     PrinterDc printer;
     printer.SetOutputFile(pdf.string());
     ASSERT_TRUE(printer.StartDoc("ZEM/2 Graph Print"));

@@ -10,7 +10,7 @@
 namespace zem::test {
 
 class ProbeScreen : public Screen {
-public:
+  public:
     static constexpr int kSwitch = 900;
     explicit ProbeScreen(Program& p) : p_(p) {}
     int Handle(Message& m) override {
@@ -32,7 +32,7 @@ public:
     bool lockedAtCreate = false;
     int switchTo = ScreenAnalysis;
 
-private:
+  private:
     Program& p_;
 };
 

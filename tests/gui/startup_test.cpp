@@ -64,8 +64,8 @@ TEST(Startup, ShowsTheTitleBoxThenTheAnalysisScreen) {
     EXPECT_TRUE(fs::exists(h.zem2w() / "INDEX.DAT"));
     h.Shot("startup_box");
     const QImage& img = p.window.client().Image();
-    EXPECT_EQ(img.pixelColor(22, 12), QColor(0, 255, 0));   // green frame
-    EXPECT_EQ(img.pixelColor(32, 22), QColor(0, 0, 0));     // black inside
+    EXPECT_EQ(img.pixelColor(22, 12), QColor(0, 255, 0));  // green frame
+    EXPECT_EQ(img.pixelColor(32, 22), QColor(0, 0, 0));    // black inside
     EXPECT_NE(h.ReadFile("LOG.ZEM").find("Start ZEM/2 V2.2 for Windows"), std::string::npos);
 }
 
@@ -92,7 +92,7 @@ TEST(Startup, CacheShrinksWhenMemoryIsShort) {
 }
 
 struct FileFailure {
-    const char* remove;   // file of the workspace removed before the start
+    const char* remove;  // file of the workspace removed before the start
     std::string message;
 };
 
