@@ -2,7 +2,6 @@
 // 100,000-line quote file with noise between the quotes, and a historical update of 520 days
 // for every symbol. Stock-file writes included.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,7 +37,7 @@ std::string Symbol(int n) {
 }
 
 class BenchWorkspace {
-public:
+  public:
     explicit BenchWorkspace(int cacheSize = 520) {
         dir_ = std::filesystem::temp_directory_path() /
                ("zem_bench_update_" + std::to_string(::getpid()));
@@ -114,9 +113,12 @@ public:
     void HistoricalQuotes() {
         std::string dates[kDays];
         for (int p = 0; p < kDays; ++p) {
-            if (p <= 100) dates[p] = Date(p, 94);
-            else if (p < 260) dates[p] = Date(p, 92);
-            else dates[p] = Date(p - 260, 93);
+            if (p <= 100)
+                dates[p] = Date(p, 94);
+            else if (p < 260)
+                dates[p] = Date(p, 92);
+            else
+                dates[p] = Date(p - 260, 93);
         }
         std::string text = "DOW JONES HISTORICAL QUOTES\r\n";
         for (int n = 1; n <= kSymbols; ++n) {

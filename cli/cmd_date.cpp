@@ -1,12 +1,12 @@
 // zem date: the update-date screen's date line, and its INCREASE / DECREASE buttons with the
 // normalisation across years and any week shift of all stock files; the new date is kept in
 // the parameter file.
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 #include <ostream>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "cli/commands.h"
 #include "store/calendar.h"

@@ -2,12 +2,12 @@
 // run unpaced. Prints every status line as the screen shows it (trailing blanks trimmed; a
 // progress line that the screen writes over its previous line replaces it), then the
 // statistics fields; writes the log file as the screen would.
-#include <map>
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <ostream>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "cli/commands.h"
 #include "store/workspace.h"
@@ -22,11 +22,12 @@ namespace {
 
 std::string Trimmed(std::string_view text) {
     const auto end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+    return std::string(end == std::string_view::npos ? std::string_view{}
+                                                     : text.substr(0, end + 1));
 }
 
 class PrintingReporter : public UpdateReporter {
-public:
+  public:
     explicit PrintingReporter(std::ostream& out) : out_(out) {}
     ~PrintingReporter() override { Flush(); }
     void StatusLine(int, std::string_view line, bool overwrite) override {
@@ -39,7 +40,7 @@ public:
         hasPending_ = false;
     }
 
-private:
+  private:
     std::ostream& out_;
     std::string pending_;
     bool hasPending_ = false;

@@ -118,8 +118,7 @@ bool BatchedDiskWrites::WriteFileAtomic(const std::string& path, std::string_vie
     return true;
 }
 
-bool BatchedDiskWrites::AppendFile(const std::string& path, std::string_view bytes,
-                                   bool truncate) {
+bool BatchedDiskWrites::AppendFile(const std::string& path, std::string_view bytes, bool truncate) {
     return disk_.AppendFile(path, bytes, truncate);
 }
 

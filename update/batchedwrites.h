@@ -14,7 +14,7 @@
 namespace zem {
 
 class BatchedDiskWrites : public FileSystem {
-public:
+  public:
     // Takes over st.fs while it lives, when st.fs is the plain disk (or unset); any other file
     // system (a test's) is left in place and the batch does nothing.
     explicit BatchedDiskWrites(Store& st);
@@ -31,7 +31,7 @@ public:
     bool AppendFile(const std::string& path, std::string_view bytes, bool truncate) override;
     bool Exists(const std::string& path) override;
 
-private:
+  private:
     struct Pending {
         std::string path;
         std::string temp;

@@ -23,8 +23,19 @@ CalendarDate NormaliseDate(Store& st);
 std::string LastUpdateLine(const CalendarDate& date, int sysDay);
 
 // Update types of the "UpTime" dialog and sources of the "UpType" dialog, numbered as chosen.
-enum UpdateType : int { kDailyUpdate = 1, kHolidayUpdate = 2, kHistoricalUpdate = 3, kGenerateScript = 4 };
-enum UpdateSourceChoice : int { kDowJones = 1, kCompuServe = 2, kGenie = 3, kProdigy = 4, kOther = 5 };
+enum UpdateType : int {
+    kDailyUpdate = 1,
+    kHolidayUpdate = 2,
+    kHistoricalUpdate = 3,
+    kGenerateScript = 4
+};
+enum UpdateSourceChoice : int {
+    kDowJones = 1,
+    kCompuServe = 2,
+    kGenie = 3,
+    kProdigy = 4,
+    kOther = 5
+};
 
 // Sets updateMode, updateKind, updateFirst, updateLast, quoteSource, quoteVariant and (for the
 // choices that ask for a source) updateType, as the screen does for that choice.

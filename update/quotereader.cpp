@@ -23,7 +23,9 @@ bool IsHistorical(const UpdateState& u) {
 const char* Line(const UpdateState& u) { return u.quoteLine.data(); }
 
 // L[i]: the character i columns after the line's first non-blank.
-char L(const UpdateState& u, int i) { return u.quoteLine[static_cast<std::size_t>(u.lineStart + i)]; }
+char L(const UpdateState& u, int i) {
+    return u.quoteLine[static_cast<std::size_t>(u.lineStart + i)];
+}
 
 bool LStarts(const UpdateState& u, std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -670,19 +672,19 @@ QuoteDate RecognizeDate(const Store& st, const UpdateState& u) {
             if (k < 2) continue;  // the month would lie before the line
             if (s[k + 3] == '/') {
                 if (s[k + 6] != ' ') continue;
-                valid = ValidDate(s[k - 2], s[k - 1], s[k + 1], s[k + 2], s[k + 4], s[k + 5],
-                                  true, month, day, year);
+                valid = ValidDate(s[k - 2], s[k - 1], s[k + 1], s[k + 2], s[k + 4], s[k + 5], true,
+                                  month, day, year);
             } else if (shortForm) {
                 const char y0 = static_cast<char>('0' + st.sysYear / 10);
                 const char y1 = static_cast<char>('0' + st.sysYear % 10);
-                valid = ValidDate(s[k - 2], s[k - 1], s[k + 1], s[k + 2], y0, y1, true, month,
-                                  day, year);
+                valid = ValidDate(s[k - 2], s[k - 1], s[k + 1], s[k + 2], y0, y1, true, month, day,
+                                  year);
             } else {
                 continue;
             }
         } else if (compact && k <= 9) {
-            valid = ValidDate(s[k + 2], s[k + 3], s[k + 4], s[k + 5], s[k], s[k + 1], false,
-                              month, day, year);
+            valid = ValidDate(s[k + 2], s[k + 3], s[k + 4], s[k + 5], s[k], s[k + 1], false, month,
+                              day, year);
         }
         if (!valid) continue;
         const WindowDay placed = PlaceDate(st, source, year, month, day);

@@ -32,7 +32,9 @@ std::string SymbolText(const StockRecord& rec) {
     return std::string(rec.symbol, strnlen(rec.symbol, sizeof rec.symbol));
 }
 
-int LastOfWindow(const Store& st) { return std::min(st.cacheFirst + st.cacheSize - 1, st.stockCount); }
+int LastOfWindow(const Store& st) {
+    return std::min(st.cacheFirst + st.cacheSize - 1, st.stockCount);
+}
 
 void ClearQuoteTable(UpdateState& u) { u.quoteTable.assign(kDays + 1, QuoteEntry{}); }
 
@@ -284,26 +286,26 @@ bool NextQuoteLine(Store& st, UpdateState& u, UpdateLog& log) {
     const QuoteEvent e = ReadQuoteStep(st, u, log);
     const bool historical = IsHistoricalRun(u);
     switch (e.kind) {
-    case QuoteEventKind::kIgnored:
-        break;
-    case QuoteEventKind::kDailyQuote:
-        OnDailyQuote(st, u, log, e);
-        break;
-    case QuoteEventKind::kDailyVolumeError:
-        u.quoteTable[static_cast<std::size_t>(e.slot)] = QuoteEntry{0, e.close, false};
-        break;
-    case QuoteEventKind::kHistoricalDay:
-        OnHistoricalDay(u, log, e);
-        break;
-    case QuoteEventKind::kSymbolChange:
-        OnSymbolChange(st, u, log);
-        break;
-    case QuoteEventKind::kEndOfFile:
-        if (historical)
-            EndHistoricalRun(st, u, log);
-        else
-            EndDailyPass(st, u, log);
-        break;
+        case QuoteEventKind::kIgnored:
+            break;
+        case QuoteEventKind::kDailyQuote:
+            OnDailyQuote(st, u, log, e);
+            break;
+        case QuoteEventKind::kDailyVolumeError:
+            u.quoteTable[static_cast<std::size_t>(e.slot)] = QuoteEntry{0, e.close, false};
+            break;
+        case QuoteEventKind::kHistoricalDay:
+            OnHistoricalDay(u, log, e);
+            break;
+        case QuoteEventKind::kSymbolChange:
+            OnSymbolChange(st, u, log);
+            break;
+        case QuoteEventKind::kEndOfFile:
+            if (historical)
+                EndHistoricalRun(st, u, log);
+            else
+                EndDailyPass(st, u, log);
+            break;
     }
     return u.phase == RunPhase::kReading;
 }

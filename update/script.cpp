@@ -131,7 +131,8 @@ bool GenerateScript(Store& st, UpdateLog& log) {
                 groupsDone = false;
                 break;
             }
-            const std::string progress = Format("... Generating Script File For Symbol %d    ", n + 1);
+            const std::string progress =
+                Format("... Generating Script File For Symbol %d    ", n + 1);
             if (copy == 0)
                 log.Show(progress);
             else

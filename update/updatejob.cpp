@@ -4,8 +4,8 @@
 #include <string>
 
 #include "store/parmfile.h"
-#include "update/batchedwrites.h"
 #include "store/paths.h"
+#include "update/batchedwrites.h"
 #include "update/quoteupdate.h"
 #include "update/script.h"
 
@@ -21,18 +21,18 @@ std::string Format(const char* fmt, auto... args) {
 
 const char* SourceName(int quoteSource) {
     switch (quoteSource) {
-    case kDowJonesDaily:
-    case kDowJonesHistorical:
-        return "DOW JONES NEWS RETRIEVAL";
-    case kCompuServeDaily:
-    case kCompuServeHistorical:
-        return "COMPUSERVE";
-    case kGenieDaily:
-        return "GENIE";
-    case kProdigyDaily:
-        return "PRODIGY";
-    default:
-        return "OTHER";
+        case kDowJonesDaily:
+        case kDowJonesHistorical:
+            return "DOW JONES NEWS RETRIEVAL";
+        case kCompuServeDaily:
+        case kCompuServeHistorical:
+            return "COMPUSERVE";
+        case kGenieDaily:
+            return "GENIE";
+        case kProdigyDaily:
+            return "PRODIGY";
+        default:
+            return "OTHER";
     }
 }
 

@@ -14,7 +14,7 @@ namespace zem {
 enum class StatsField : int { kLeftUpper = 0, kLeftLower = 1, kRightUpper = 2, kRightLower = 3 };
 
 class UpdateReporter {
-public:
+  public:
     virtual ~UpdateReporter() = default;
     // A status line, exactly 76 characters, at text row `row` (1 is the top row). overwrite:
     // drawn over the previous status line (a progress counter), not as a new line.
@@ -29,7 +29,7 @@ public:
 std::string MarkerText();
 
 class UpdateLog {
-public:
+  public:
     UpdateLog(Store& st, UpdateReporter* reporter) : st_(st), reporter_(reporter) {}
     ~UpdateLog() { Close(); }
     UpdateLog(const UpdateLog&) = delete;
@@ -56,13 +56,16 @@ public:
     const std::array<bool, 4>& FieldsShown() const { return shown_; }
 
     // Starts the status area at its first line.
-    void ResetRows() { logRow = 1; lastRow = 1; }
+    void ResetRows() {
+        logRow = 1;
+        lastRow = 1;
+    }
 
     int logRow = 1;
     int textRows = 25;       // rows of the client area, set by the screen
     bool scriptRun = false;  // a script generation draws no marker lines
 
-private:
+  private:
     void Flush();
 
     Store& st_;

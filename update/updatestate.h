@@ -62,8 +62,8 @@ enum class RunPhase { kIdle, kReading, kOver };
 struct UpdateState {
     // Chosen by the update-date screen (or `zem update`).
     int quoteSource = kDowJonesDaily;
-    int quoteVariant = 0;    // 1: volumes in the file are whole shares, divided by 100
-    int updateFirst = 0;     // DayIndex range a run may write
+    int quoteVariant = 0;  // 1: volumes in the file are whole shares, divided by 100
+    int updateFirst = 0;   // DayIndex range a run may write
     int updateLast = 0;
 
     // Counters (16-bit in the 16-bit design; never near the limit here).
@@ -76,7 +76,7 @@ struct UpdateState {
 
     // Pacing and progress.
     int runState = kRunIdle;
-    int runCount = 0;        // jobs started since the program started
+    int runCount = 0;  // jobs started since the program started
     RunPhase phase = RunPhase::kIdle;
     bool openFailed = false;  // the quote file or a script file could not be opened
     bool firstWindow = true;
@@ -93,12 +93,12 @@ struct UpdateState {
 
     // Across lines.
     int lineNumber = 0;
-    int recordStart = 0;     // lineNumber of the line that opened the current record; 0 none
-    int recordSlot = 0;      // cache slot + 1 of the CompuServe daily record's symbol
-    int carrySymbol = 0;     // cache slot + 1 handed to a following line without a symbol
-    int quoteSymbol = 0;     // historical: number of the symbol of the current record
+    int recordStart = 0;  // lineNumber of the line that opened the current record; 0 none
+    int recordSlot = 0;   // cache slot + 1 of the CompuServe daily record's symbol
+    int carrySymbol = 0;  // cache slot + 1 handed to a following line without a symbol
+    int quoteSymbol = 0;  // historical: number of the symbol of the current record
     std::array<char, 7> quoteKey{' ', ' ', ' ', ' ', ' ', ' ', ' '};  // and its key
-    int collectSymbol = 0;   // historical: the symbol whose days are being collected
+    int collectSymbol = 0;  // historical: the symbol whose days are being collected
     std::array<char, 7> collectKey{' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
     // The quote table: daily runs by cache slot + 1, historical runs by DayIndex.

@@ -54,8 +54,8 @@ TEST(ZemUpdate, DailyUpdateAfterADateStep) {
     const std::string s1 = QuoteLine("S1", "05/26/26", "12 1/2", "4,500");
     const std::string s3 = QuoteLine("S3", "05/25/26", "99", "1");  // the day before: not read
     dir.Write("PCPLUS/PCPLUS.LOG", "DOW JONES NEWS/RETRIEVAL\r\nNEWS ALERT: RATES\r\n" + s1 + s3);
-    const auto run = RunZem("update --start " + start + " --type daily --source dowjones",
-                            dir.Path());
+    const auto run =
+        RunZem("update --start " + start + " --type daily --source dowjones", dir.Path());
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string expected =
         ">>> ZEM/2 Automated Stock File Update\n"
@@ -66,7 +66,8 @@ TEST(ZemUpdate, DailyUpdateAfterADateStep) {
         ">>> Stock List  = \\ZEM2W\\BASENAME\n"
         "DOW JONES NEWS/RETRIEVAL\n"
         "NEWS ALERT: RATES\n" +
-        s1.substr(0, s1.size() - 2) + "\n"
+        s1.substr(0, s1.size() - 2) +
+        "\n"
         ">>> CLOSE=12.50 VOLUME=4500 SYMBOL=S1\n" +
         s3.substr(0, s3.size() - 2) + "\n" +
         ">>> End Of File:  Updates = 1/3,  Errors = 0\n"
@@ -82,8 +83,10 @@ TEST(ZemUpdate, DailyUpdateAfterADateStep) {
     const std::string log = dir.Read("ZEM2W/LOG.ZEM");
     EXPECT_NE(log.find("\r\n>>> CLOSE=12.50 VOLUME=4500 SYMBOL=S1 "), std::string::npos);
     const auto info = RunZem("info --start " + start, dir.Path());
-    EXPECT_NE(info.out.find("   1 S1      COMPANY 1              12.50      4500"), std::string::npos);
-    EXPECT_NE(info.out.find("   2 S2      COMPANY 2              21.00      1002"), std::string::npos);
+    EXPECT_NE(info.out.find("   1 S1      COMPANY 1              12.50      4500"),
+              std::string::npos);
+    EXPECT_NE(info.out.find("   2 S2      COMPANY 2              21.00      1002"),
+              std::string::npos);
 }
 
 TEST(ZemUpdate, ExitStatuses) {
@@ -102,7 +105,8 @@ TEST(ZemUpdate, ExitStatuses) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("... Setting Price and Volume To Zero For Symbol 2\n>>> End of Holiday"),
               std::string::npos);
-    EXPECT_NE(RunZem("info --start " + start, dir.Path()).out.find("S1      COMPANY 1              10.99"),
+    EXPECT_NE(RunZem("info --start " + start, dir.Path())
+                  .out.find("S1      COMPANY 1              10.99"),
               std::string::npos);  // the update day is empty now: the last close is the day before
 }
 

@@ -1,7 +1,8 @@
 // Rewrites batched over an update: durable together, never read stale, failures named.
+#include "update/batchedwrites.h"
+
 #include <gtest/gtest.h>
 
-#include "update/batchedwrites.h"
 #include "update_fixture.h"
 
 namespace zem::update_test {
@@ -28,7 +29,8 @@ TEST(BatchedWrites, PendingUntilReadOrCommitThenInPlace) {
     }
     EXPECT_EQ(st.fs, &disk);
     std::size_t files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(root.Path())) files += e.is_regular_file();
+    for (const auto& e : std::filesystem::directory_iterator(root.Path()))
+        files += e.is_regular_file();
     EXPECT_EQ(files, 2u);  // no temporary file is left behind
 }
 

@@ -8,7 +8,9 @@
 namespace zem::update_test {
 namespace {
 
-std::pair<int, int> Day(const StockRecord& rec, int d) { return {CloseOf(rec, d), VolumeOf(rec, d)}; }
+std::pair<int, int> Day(const StockRecord& rec, int d) {
+    return {CloseOf(rec, d), VolumeOf(rec, d)};
+}
 using P = std::pair<int, int>;
 
 TEST(DowJonesDaily, QuotesShortFormVolumeErrorsAndTheBanner) {
@@ -16,10 +18,9 @@ TEST(DowJonesDaily, QuotesShortFormVolumeErrorsAndTheBanner) {
     ws.SetDays(5, {{100, 777, 7}});  // an old value of the update day is replaced by "no data"
     ws.Quotes({
         "DOW JONES NEWS/RETRIEVAL" + std::string(24, ' ') + "COPYRIGHT",
-        "NEWS ALERT: IBM RAISES DIVIDEND",
-        "Enter Query",
+        "NEWS ALERT: IBM RAISES DIVIDEND", "Enter Query",
         Cols({{0, "IBM"}, {48, "105 1/4"}, {60, "12,345"}}),
-        Cols({{0, "IBM"}, {48, "99"}, {60, "1"}}),  // a second quote: the first wins
+        Cols({{0, "IBM"}, {48, "99"}, {60, "1"}}),    // a second quote: the first wins
         Cols({{0, "GM"}, {8, "45.50"}}),              // close only, in the short columns
         Cols({{0, "XON"}, {48, "60"}, {58, "1a"}}),   // volume error: close kept, volume 0
         Cols({{0, "XYZ"}, {48, "12"}, {58, "100"}}),  // not in the stock list
@@ -112,7 +113,7 @@ TEST(DowJonesDaily, LinesBeforeTheFirstSymbolOfAPassBelongToNoSymbol) {
     Workspace ws(symbols, 5);
     ws.Quotes({
         Cols({{20, ws.Date(100)}, {61, "7"}, {70, "7"}}),  // no symbol before it in the pass
-        Cols({{0, "S2"}, {20, ws.Date(101)}}),            // names S2 for a next line
+        Cols({{0, "S2"}, {20, ws.Date(101)}}),             // names S2 for a next line
     });
     ws.Run(kDailyUpdate, kGenie);
     for (int n = 1; n <= 10; ++n) EXPECT_EQ(Day(ws.OnDisk(n), 100), P(0, 0)) << n;
@@ -197,7 +198,8 @@ TEST(DailyUpdate, AStockFileThatCannotBeWrittenIsReportedAndKept) {
     ws.Quotes({Cols({{0, "IBM"}, {48, "10"}, {58, "1"}})});
     ws.Run(kDailyUpdate, kDowJones);
     EXPECT_TRUE(ws.reporter.Has("*** Write Failed For Stock File Of Symbol IBM"));
-    EXPECT_NE(ws.Log().find("\r\n*** Write Failed For Stock File Of Symbol IBM"), std::string::npos);
+    EXPECT_NE(ws.Log().find("\r\n*** Write Failed For Stock File Of Symbol IBM"),
+              std::string::npos);
     EXPECT_EQ(Day(ws.OnDisk(1), 100), P(500, 5));
 }
 

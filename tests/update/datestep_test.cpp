@@ -33,12 +33,18 @@ TEST(DateStep, UpdateChoices) {
     const struct {
         int type, source, kind, quoteSource, variant;
     } cases[] = {
-        {kDailyUpdate, kDowJones, 2, 0, 0},      {kDailyUpdate, kCompuServe, 2, 4, 0},
-        {kDailyUpdate, kGenie, 2, 3, 0},         {kDailyUpdate, kProdigy, 2, 6, 1},
-        {kDailyUpdate, kOther, 2, 0, 1},         {kHistoricalUpdate, kDowJones, 0, 2, 0},
-        {kHistoricalUpdate, kCompuServe, 0, 5, 1}, {kHistoricalUpdate, kGenie, 0, 2, 0},
-        {kHistoricalUpdate, kProdigy, 0, 2, 0},  {kHistoricalUpdate, kOther, 0, 2, 1},
-        {kHolidayUpdate, 0, 2, 9, 0},            {kGenerateScript, 0, 0, 10, 0},
+        {kDailyUpdate, kDowJones, 2, 0, 0},
+        {kDailyUpdate, kCompuServe, 2, 4, 0},
+        {kDailyUpdate, kGenie, 2, 3, 0},
+        {kDailyUpdate, kProdigy, 2, 6, 1},
+        {kDailyUpdate, kOther, 2, 0, 1},
+        {kHistoricalUpdate, kDowJones, 0, 2, 0},
+        {kHistoricalUpdate, kCompuServe, 0, 5, 1},
+        {kHistoricalUpdate, kGenie, 0, 2, 0},
+        {kHistoricalUpdate, kProdigy, 0, 2, 0},
+        {kHistoricalUpdate, kOther, 0, 2, 1},
+        {kHolidayUpdate, 0, 2, 9, 0},
+        {kGenerateScript, 0, 0, 10, 0},
     };
     for (const auto& c : cases) {
         Store st;

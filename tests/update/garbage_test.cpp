@@ -14,8 +14,8 @@ TEST(GarbageQuotes, EveryLayoutReadsAnyBytesToTheEnd) {
     const std::string alphabet = "0123456789/:. ,$NOTHSIBMGXYZssue\t\r\n\x01\xff{}";
     const struct {
         int type, source;
-    } runs[] = {{kDailyUpdate, kDowJones},     {kDailyUpdate, kGenie},
-                {kDailyUpdate, kCompuServe},   {kDailyUpdate, kProdigy},
+    } runs[] = {{kDailyUpdate, kDowJones},      {kDailyUpdate, kGenie},
+                {kDailyUpdate, kCompuServe},    {kDailyUpdate, kProdigy},
                 {kHistoricalUpdate, kDowJones}, {kHistoricalUpdate, kCompuServe}};
     for (const auto& run : runs) {
         Workspace ws({"IBM", "GM", "XYZ", "S"}, 5);

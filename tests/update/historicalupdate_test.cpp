@@ -26,16 +26,12 @@ TEST(DowJonesHistorical, ReplacesTheSpanBetweenFirstAndLastQuotedDay) {
     FillOld(ws, 1);
     FillOld(ws, 2);
     ws.Quotes({
-        "DOW JONES HISTORICAL QUOTES",
-        "STOCK IBM",
-        DayLine(ws, 90, "10", "100"),
-        DayLine(ws, 91, "11 1/2", "110"),
-        DayLine(ws, 95, "15", "150"),
+        "DOW JONES HISTORICAL QUOTES", "STOCK IBM", DayLine(ws, 90, "10", "100"),
+        DayLine(ws, 91, "11 1/2", "110"), DayLine(ws, 95, "15", "150"),
         DayLine(ws, 91, "99", "990"),  // a second quote of a day: the first wins
-        "STOCK GM",
-        Cols({{0, ws.Date(88)}, {20, "NOT TRADED"}}),  // carry on the span's first day
-        DayLine(ws, 89, "0.01", "5"),                  // a real close of 0.01 stays one
-        Cols({{0, ws.Date(90)}, {50, "NOT"}}),         // carry after it
+        "STOCK GM", Cols({{0, ws.Date(88)}, {20, "NOT TRADED"}}),  // carry on the span's first day
+        DayLine(ws, 89, "0.01", "5"),                              // a real close of 0.01 stays one
+        Cols({{0, ws.Date(90)}, {50, "NOT"}}),                     // carry after it
     });
     ws.Run(kHistoricalUpdate, kDowJones);
 
@@ -142,8 +138,7 @@ TEST(CompuServeHistorical, ColumnsHAndWholeShares) {
     Workspace ws({"IBM"});
     FillOld(ws, 1);
     ws.Quotes({
-        "Issue: IBM",
-        Cols({{0, ws.Date(90)}, {9, "12,300"}, {48, "10 1/4"}}),
+        "Issue: IBM", Cols({{0, ws.Date(90)}, {9, "12,300"}, {48, "10 1/4"}}),
         Cols({{0, ws.Date(91)}, {9, "0"}, {48, "H"}}),
         Cols({{0, ws.Date(92)}, {9, "55"}, {48, "11"}}),
         Cols({{6, ws.Date(93)}, {9, "55"}, {48, "11"}}),  // date column above 5
@@ -163,7 +158,7 @@ TEST(DowJonesHistorical, UpperHalfAndTheWholeRing) {
     Workspace ws({"IBM"}, 52, 40, true);
     ws.Quotes({
         "STOCK IBM",
-        DayLine(ws, 250, "25", "25") .replace(0, 8, ws.Date(250, 93)),
+        DayLine(ws, 250, "25", "25").replace(0, 8, ws.Date(250, 93)),
         DayLine(ws, 40, "40", "40"),
     });
     ws.Run(kHistoricalUpdate, kDowJones);

@@ -42,14 +42,16 @@ struct PriceCase {
 
 TEST(QuoteFields, Prices) {
     const PriceCase cases[] = {
-        {"12.5", 1250, 0},    {"12.50", 1250, 0},   {"12 3/8", 1237, 0}, {"3/8", 37, 0},
-        {"105 1/4", 10525, 0}, {"1234.567", 123456, 0}, {"12/32", 37, 0},
-        {"12 500", 0, 2},     // one blank: a fraction is expected
-        {"12  500", 1200, 0}, // two blanks end the field
-        {"12x", 0, 2},        {"1.x", 0, 2},        {"10000", 0, 3},     {"9999.99", 999999, 0},
+        {"12.5", 1250, 0},     {"12.50", 1250, 0},
+        {"12 3/8", 1237, 0},   {"3/8", 37, 0},
+        {"105 1/4", 10525, 0}, {"1234.567", 123456, 0},
+        {"12/32", 37, 0},      {"12 500", 0, 2},  // one blank: a fraction is expected
+        {"12  500", 1200, 0},                     // two blanks end the field
+        {"12x", 0, 2},         {"1.x", 0, 2},
+        {"10000", 0, 3},       {"9999.99", 999999, 0},
         {"9999 99/1", 0, 3},  // above 9999.99 once the fraction is added
         {"5 1/0", 0, 2},      // zero denominator
-        {"5 1/x", 0, 2},      {"", 0, 1},
+        {"5 1/x", 0, 2},       {"", 0, 1},
     };
     for (const PriceCase& c : cases) {
         const UpdateState u = LineState(Cols({{0, "X"}, {20, c.field}, {40, "Z"}}));
@@ -65,7 +67,8 @@ TEST(QuoteFields, PriceLooksElevenColumnsFarAndNotPastTheLine) {
 }
 
 TEST(QuoteFields, CompuServeHistoricalH) {
-    const PriceField f = ParsePrice(LineState(Cols({{0, "X"}, {48, "H"}}), kCompuServeHistorical), 48);
+    const PriceField f =
+        ParsePrice(LineState(Cols({{0, "X"}, {48, "H"}}), kCompuServeHistorical), 48);
     EXPECT_TRUE(f.noTrade);
     EXPECT_EQ(f.error, 0);
     EXPECT_TRUE(ParsePrice(LineState(Cols({{0, "X"}, {48, "H"}})), 48).error == 2);
@@ -76,8 +79,9 @@ TEST(QuoteFields, Volumes) {
         const char* field;
         int volume;
         int error;
-    } cases[] = {{"12,345", 12345, 0}, {"123456789", 9999999, 0}, {"5/8", 0, 0},
-                 {"1a", -1, 2},        {"", -1, 1},               {"0", 0, 0}};
+    } cases[] = {{"12,345", 12345, 0}, {"123456789", 9999999, 0},
+                 {"5/8", 0, 0},        {"1a", -1, 2},
+                 {"", -1, 1},          {"0", 0, 0}};
     for (const auto& c : cases) {
         const VolumeField f = ParseVolume(LineState(Cols({{0, "X"}, {20, c.field}})), 20);
         EXPECT_EQ(f.volume, c.volume) << c.field;
@@ -95,7 +99,7 @@ TEST(QuoteFields, SymbolSkipsLeadingBlanksAndStopsAtSeven) {
 }
 
 class QuoteDates : public ::testing::Test {
-protected:
+  protected:
     Workspace ws{{"IBM"}};
     QuoteDate Dated(const std::string& line, int source = kDowJonesDaily) {
         UpdateState u = LineState(line, source);
@@ -122,17 +126,17 @@ TEST_F(QuoteDates, WindowOfTheSystemDate) {
 }
 
 TEST_F(QuoteDates, Forms) {
-    EXPECT_EQ(Dated(ws.Compact(100) + " 12.5").dayIndex, 100);            // yymmdd, Dow Jones
+    EXPECT_EQ(Dated(ws.Compact(100) + " 12.5").dayIndex, 100);  // yymmdd, Dow Jones
     EXPECT_FALSE(Dated(ws.Compact(100) + " 12.5", kCompuServeDaily).dated);
-    EXPECT_FALSE(Dated("0123456789" + ws.Compact(100)).dated);             // past column 9
+    EXPECT_FALSE(Dated("0123456789" + ws.Compact(100)).dated);  // past column 9
     const std::string md = ws.Date(100).substr(0, 5);
-    EXPECT_TRUE(Dated("X " + md + " 1", kGenieDaily).dated);               // mm/dd this year
+    EXPECT_TRUE(Dated("X " + md + " 1", kGenieDaily).dated);  // mm/dd this year
     EXPECT_FALSE(Dated("X " + md + " 1", kDowJonesDaily).dated);
     EXPECT_FALSE(Dated("5/17/94 x").dated);  // the month would begin before column 0
     EXPECT_TRUE(Dated(" 5/17/94 x").dated);  // a blank month tens counts as 0
     EXPECT_FALSE(Dated("X 13/01/94 x").dated);
     EXPECT_FALSE(Dated("X 05/32/94 x").dated);
-    EXPECT_FALSE(Dated("X " + ws.Date(100) + "7").dated);                  // no blank after yy
+    EXPECT_FALSE(Dated("X " + ws.Date(100) + "7").dated);  // no blank after yy
 }
 
 TEST_F(QuoteDates, GenieLaterThanUpdateDayStopsTheScan) {

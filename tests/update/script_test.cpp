@@ -1,9 +1,10 @@
 // Script generation from the three templates.
-#include <cstring>
+#include "update/script.h"
 
 #include <gtest/gtest.h>
 
-#include "update/script.h"
+#include <cstring>
+
 #include "update_fixture.h"
 
 namespace zem::update_test {
@@ -16,7 +17,7 @@ std::vector<std::string> TenSymbols() {
 }
 
 class Script : public ::testing::Test {
-protected:
+  protected:
     Workspace ws{TenSymbols()};
     void Templates(std::string_view one, std::string_view two, std::string_view three) {
         ws.root.Write("ZEM2W/ASP1.ASP", one);
@@ -30,8 +31,9 @@ protected:
 TEST_F(Script, GroupsOfThreeRepeatTheLastSymbolAtTheEnd) {
     Templates("login\r\n", "ask $$S1 $$S2 $$S2\r\n", "bye\r\n");
     Run();
-    EXPECT_EQ(Output(),
-              "login\r\nask S1 S2 S3\r\nask S4 S5 S6\r\nask S7 S8 S9\r\nask S10 S10 S10\r\nbye\r\n");
+    EXPECT_EQ(
+        Output(),
+        "login\r\nask S1 S2 S3\r\nask S4 S5 S6\r\nask S7 S8 S9\r\nask S10 S10 S10\r\nbye\r\n");
     const std::vector<std::string> expected = {
         ">>> ZEM/2 Script File Generation",
         ">>> Stock List  = BASENAME",

@@ -3,6 +3,8 @@
 // ZEM2W/ (start directory, stock list, log, quote file, templates) and DATA/ (stock files), a
 // store with its cache loaded, and a reporter that records what the screen would show.
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -11,8 +13,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 #include "store/access.h"
 #include "store/calendar.h"
@@ -28,7 +28,7 @@
 namespace zem::update_test {
 
 class TempRoot {
-public:
+  public:
     TempRoot() {
         static std::atomic<int> counter{0};
         path_ = std::filesystem::temp_directory_path() /
@@ -58,14 +58,14 @@ public:
     }
     bool Exists(std::string_view rel) const { return std::filesystem::exists(path_ / rel); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // What the screen would show: status lines with trailing blanks trimmed (an overwrite replaces
 // the last line), and the statistics fields.
 class RecordingReporter : public UpdateReporter {
-public:
+  public:
     void StatusLine(int row, std::string_view line, bool overwrite) override {
         std::string text(line);
         text.erase(text.find_last_not_of(' ') + 1);
@@ -98,14 +98,15 @@ public:
 inline std::string Cols(std::initializer_list<std::pair<int, std::string_view>> parts) {
     std::string line;
     for (const auto& [col, text] : parts) {
-        if (line.size() < static_cast<std::size_t>(col)) line.resize(static_cast<std::size_t>(col), ' ');
+        if (line.size() < static_cast<std::size_t>(col))
+            line.resize(static_cast<std::size_t>(col), ' ');
         line.replace(static_cast<std::size_t>(col), text.size(), text);
     }
     return line;
 }
 
 class Workspace {
-public:
+  public:
     // Symbols in list order; the SystemDate is trading day sysDay of 94, in the lower half.
     explicit Workspace(std::vector<std::string> symbols, int cacheSize = 52, int sysDay = 100,
                        bool upper = false, int namesSize = 520)
@@ -176,7 +177,9 @@ public:
                         FrameOf(st), rec);
         return rec;
     }
-    bool HasFile(int n) { return root.Exists("DATA/" + symbols_[static_cast<std::size_t>(n - 1)] + ".DAT"); }
+    bool HasFile(int n) {
+        return root.Exists("DATA/" + symbols_[static_cast<std::size_t>(n - 1)] + ".DAT");
+    }
     std::string Log() { return root.Read("ZEM2W/LOG.ZEM"); }
 
     // Chooses the update as the update-date screen does and runs the whole job.
@@ -192,7 +195,7 @@ public:
     UpdateState u;
     UpdateLog log;
 
-private:
+  private:
     std::vector<std::string> symbols_;
 };
 
