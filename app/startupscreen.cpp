@@ -105,6 +105,7 @@ void StartupScreen::DrawTitleBox() {
 }
 
 void StartupScreen::FileError(const std::string& message, const std::string& name) {
+    ctx_.win.SetWaitCursor(false);
     ctx_.ui.MessageBox(&ctx_.win, message, kCaption, MB_OK | MB_ICONHAND);
     StatusLine("**** OPEN FAILED FOR FILE ====>");
     Dc& dc = ctx_.win.dc();
@@ -127,6 +128,7 @@ int StartupScreen::Finish(int result) {
 int StartupScreen::Failed(const StartStatus& s) {
     if (s.fileName.empty()) {
         // The store has already noted the shortage in the log.
+        ctx_.win.SetWaitCursor(false);
         ctx_.ui.MessageBox(&ctx_.win, s.message, kCaption, MB_OK | MB_ICONHAND);
         ctx_.app.startStatus = 8;
     } else {

@@ -94,14 +94,22 @@ void MainWindow::Validate() {
     erasePending_ = false;
 }
 
+// A paint that opens a modal box (a startup failure) runs a nested event loop; a paint asked
+// for meanwhile waits until the first one has returned instead of running inside it.
 void MainWindow::DeliverPaint() {
     paintQueued_ = false;
-    if (!paintPending_ || quitPosted_) return;
+    if (!paintPending_ || quitPosted_ || painting_) return;
     if (erasePending_) client_->Erase();
     paintPending_ = false;
     erasePending_ = false;
+    painting_ = true;
     Send(WM_PAINT);
+    painting_ = false;
     client_->update();
+    if (paintPending_ && !paintQueued_) {
+        paintQueued_ = true;
+        QMetaObject::invokeMethod(this, &MainWindow::DeliverPaint, Qt::QueuedConnection);
+    }
 }
 
 void MainWindow::UpdateNow() {

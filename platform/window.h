@@ -107,6 +107,7 @@ class MainWindow : public QWidget {
     std::map<int, std::unique_ptr<QTimer>> timers_;
     bool paintPending_ = false;
     bool paintQueued_ = false;
+    bool painting_ = false;
     bool erasePending_ = false;
     bool quitPosted_ = false;
     bool destroyed_ = false;

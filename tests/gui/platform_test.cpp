@@ -58,6 +58,28 @@ TEST(Platform, PaintsAreQueuedValidatedAndErased) {
     EXPECT_EQ(r.win.client().Image().pixelColor(10, 10), QColor(0, 0, 128));  // erased
 }
 
+TEST(Platform, APaintAskedForDuringAPaintWaitsForIt) {
+    MainWindow win;
+    int depth = 0, maxDepth = 0, paints = 0;
+    win.SetProc([&](Message& m) -> std::int64_t {
+        if (m.code != WM_PAINT) return 0;
+        ++paints;
+        maxDepth = std::max(maxDepth, ++depth);
+        if (paints == 1) {
+            win.Invalidate(true);
+            QCoreApplication::processEvents();  // as a modal box's loop would
+        }
+        --depth;
+        return 0;
+    });
+    win.resize(200, 100);
+    win.show();
+    win.Invalidate(false);
+    win.Pump();
+    EXPECT_EQ(paints, 2);
+    EXPECT_EQ(maxDepth, 1);
+}
+
 TEST(Platform, PostedCommandsFollowTheCurrentMessage) {
     Recorder r;
     r.win.Send(WM_COMMAND, 1);

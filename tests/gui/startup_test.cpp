@@ -260,6 +260,18 @@ TEST(Dispatcher, ReentryMenusAndColumnResults) {
     EXPECT_EQ(view.creates, 2);
 }
 
+TEST(Dispatcher, ReturningFromAScreenPutsTheFocusOnTheButtonThatLeft) {
+    Harness h;
+    Program& p = h.Open();
+    AddProbe(p, ScreenDaily);
+    h.Start();
+    h.Click(107);  // DAILY DATA
+    EXPECT_EQ(p.app.screenId, ScreenDaily);
+    h.Command(ProbeScreen::kSwitch);
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+    EXPECT_EQ(h.FocusId(), 107);
+}
+
 TEST(Dispatcher, CommandsToScreensNotBuiltDoNothing) {
     Harness h;
     Program& p = h.Open();
