@@ -32,5 +32,6 @@ int RunInfo(const Args& args, std::ostream& out, std::ostream& err);
 int RunTable(const Args& args, std::ostream& out, std::ostream& err);
 int RunUpdate(const Args& args, std::ostream& out, std::ostream& err);
 int RunDate(const Args& args, std::ostream& out, std::ostream& err);
+int RunGraph(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace zem::cli

@@ -17,6 +17,9 @@ constexpr Command kCommands[] = {
      "--start FILE --type daily|holiday|historical|script "
      "[--source dowjones|compuserve|genie|prodigy|other] [--root DIR]"},
     {"date", zem::cli::RunDate, "--start FILE (--show | --step N) [--root DIR]"},
+    {"graph", zem::cli::RunGraph,
+     "--start FILE --table T --symbol S --out FILE.png [--range 520|390|260|130] [--size WxH] "
+     "[--root DIR]"},
 };
 
 void Usage(std::ostream& err) {

@@ -56,10 +56,15 @@ inline std::int32_t CloseOf(const StockRecord& r, int d) {
 }
 // The volume of day d in whole shares.
 inline std::int32_t VolumeOf(const StockRecord& r, int d) { return r.volCents[d] / 100; }
-// Stores both halves of day d together. close in hundredths 0..kMaxClose, volume 0..kMaxVolume.
+// Stores both halves of day d together; close in hundredths 0..kMaxClose, volume 0..kMaxVolume.
+// The largest volume only fits beside hundredths up to 47 (2^31 - 1 = 21474836 * 100 + 47), so a
+// volume the record cannot hold is stored as the largest one it can.
 inline void SetDay(StockRecord& r, int d, std::int32_t close, std::int32_t volume) {
+    const std::int64_t packed = std::int64_t{volume} * 100 + close % 100;
+    const std::int64_t largest = INT32_MAX - (INT32_MAX % 100 < close % 100 ? 100 : 0);
     r.closeWhole[d] = static_cast<std::int16_t>(close / 100);
-    r.volCents[d] = volume * 100 + close % 100;
+    r.volCents[d] = static_cast<std::int32_t>(packed > largest ? largest - largest % 100 + close % 100
+                                                               : packed);
 }
 
 struct TableDef {
