@@ -78,7 +78,7 @@ int ComputeIndexAverage(Store& st, bool loadCache) {
     (void)BlankRecord(st, 0);
     StockRecord& index = st.indexRecord;
     SetIndexIdentity(index);
-    index.epsDate = static_cast<std::int16_t>(st.sysYear + 1198);
+    index.epsDate = BlankEpsDate(st);
     index.indexDay = static_cast<std::int16_t>(st.sysDay);
     if (loadCache || st.cacheFirst != 1) {
         st.cacheFirst = 1;

@@ -41,9 +41,19 @@ std::string StockFileName(Store& st, const StockRecord& rec) {
 int MoveCacheWindow(Store& st) {
     if (st.cacheSize <= 0) return st.status = 4;
     st.currentSymbol = std::clamp(st.currentSymbol, 1, std::max(st.stockCount, 1));
+    const int first = st.cacheFirst;
+    const int namesFirst = st.namesFirst;
     while (st.currentSymbol < st.cacheFirst) st.cacheFirst -= st.cacheSize;
     while (st.currentSymbol > st.cacheFirst + st.cacheSize - 1) st.cacheFirst += st.cacheSize;
-    return LoadCache(st);
+    if (st.cacheFirst == first) return LoadCache(st);
+    // A window that cannot be loaded stays where it was: its slots still hold the old window's
+    // records, which must never be read under the new window's symbol numbers.
+    if (LoadCache(st) != 0) {
+        st.cacheFirst = first;
+        st.namesFirst = namesFirst;
+        return st.status = 4;
+    }
+    return st.status;
 }
 
 int LoadCache(Store& st) {

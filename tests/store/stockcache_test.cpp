@@ -95,6 +95,30 @@ TEST(MoveCacheWindow, StepsTheWindowAndKeepsSymbolsWithTheirRecords) {
     EXPECT_EQ(CloseOf(ws.st.workRecord, 0), 300);
 }
 
+TEST(MoveCacheWindow, AWindowThatCannotLoadStaysWhereItWas) {
+    StockWorkspace ws(kModeR, 5);
+    ASSERT_TRUE(ws.allocated);
+    ws.st.namesSize = 5;
+    ASSERT_TRUE(AllocateStore(ws.st, nullptr));
+    ws.Frame(94, 100, false);
+    std::string list;
+    for (int i = 1; i <= 12; ++i) {
+        list += "S" + std::to_string(i) + " DAT 1\r\n";
+        ws.Stock("S" + std::to_string(i), WithCloses(i * 100));
+    }
+    ws.List(list);
+    ASSERT_EQ(LoadCache(ws.st), 0);
+    ws.st.fileNames[kStockList] = "GONE";  // the list vanished since startup
+    ws.st.currentSymbol = 12;
+    EXPECT_EQ(MoveCacheWindow(ws.st), 4);
+    EXPECT_EQ(ws.st.cacheFirst, 1);
+    EXPECT_EQ(ws.st.namesFirst, 1);
+    EXPECT_EQ(SelectSymbol(ws.st, SelectMode::kLoad, 12), -1);  // not symbol 2's record
+    ASSERT_EQ(LoadRecord(ws.st, 2), 2);
+    EXPECT_EQ(std::string(ws.st.workRecord.symbol), "S2     ");
+    EXPECT_EQ(CloseOf(ws.st.workRecord, 0), 200);
+}
+
 TEST(LoadCache, DamagedStockFilesLeaveBlankRecords) {
     StockWorkspace ws(kModeR);
     ws.Frame(94, 100, false);
