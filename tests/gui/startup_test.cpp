@@ -260,6 +260,44 @@ TEST(Dispatcher, ReentryMenusAndColumnResults) {
     EXPECT_EQ(view.creates, 2);
 }
 
+TEST(Dispatcher, HistoryAndUpdateScreensHaveTheirMenus) {
+    Harness h;
+    Program& p = h.Open();
+    ProbeScreen& history = AddProbe(p, ScreenHistory);
+    ProbeScreen& update = AddProbe(p, ScreenAutoUpdate);
+    h.Start();
+    h.Click(106);  // HISTORICAL DATA
+    EXPECT_EQ(history.menuAtCreate, &MenuTab6());
+    EXPECT_FALSE(history.lockedAtCreate);
+    history.switchTo = ScreenAutoUpdate;
+    h.Command(ProbeScreen::kSwitch);
+    EXPECT_EQ(update.menuAtCreate, &MenuYear());
+    h.Command(ProbeScreen::kSwitch);
+    EXPECT_EQ(p.window.Menu(), nullptr);
+}
+
+TEST(Startup, AfterADailyUpdateTheIndexIsRebuilt) {
+    Harness h;
+    Program& p = h.Open();
+    ProbeScreen& update = AddProbe(p, ScreenAutoUpdate);
+    update.switchTo = ScreenStartup;
+    h.Start();
+    ASSERT_EQ(p.app.screenId, ScreenAnalysis);
+    const size_t shown = Status(p).size();
+    p.app.screenId = ScreenAutoUpdate;  // as the update-date screen would leave it
+    p.window.Send(WM_CREATE);
+    p.store.updateKind = 2;           // a daily update ran
+    h.Command(ProbeScreen::kSwitch);  // leaving the update screen reloads through screen 0
+    h.Pump();
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+    bool rebuilt = false;
+    for (size_t i = shown; i < Status(p).size(); ++i) {
+        rebuilt = rebuilt || Status(p)[i].rfind("CALCULATING STOCK INDEX", 0) == 0;
+        EXPECT_NE(Status(p)[i], "READING START LIST");
+    }
+    EXPECT_TRUE(rebuilt);
+}
+
 TEST(Dispatcher, ReturningFromAScreenPutsTheFocusOnTheButtonThatLeft) {
     Harness h;
     Program& p = h.Open();
