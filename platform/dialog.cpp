@@ -126,6 +126,7 @@ void DialogBox::Build() {
                 s->setMinimumSize(240, 40);
                 s->SetBackground(QColor(255, 255, 255));
                 s->Erase();
+                connect(s, &Surface::resized, this, [this] { Send(WM_PAINT, 0, 0); });
                 controls_[c.id] = s;
                 outer->addWidget(s);
                 break;

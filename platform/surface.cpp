@@ -53,6 +53,7 @@ void Surface::paintEvent(QPaintEvent* e) {
 void Surface::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     ResizeImage();
+    emit resized();
 }
 
 }  // namespace zem

@@ -24,6 +24,11 @@ class Surface : public QWidget {
     // Copies the image to the screen now, even inside a long-running handler.
     void ShowNow();
 
+  signals:
+    // The image has the new size (its old contents at the top left); owners that paint the
+    // whole area paint it again.
+    void resized();
+
   protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

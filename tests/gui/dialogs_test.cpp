@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "harness.h"
@@ -212,6 +213,34 @@ TEST(ZemDlg, StepButtonsReturnOneTwoOrThree) {
             EXPECT_EQ(h.ui.dialogs.back().textsAtInit[13], "Symbol 0001 : IBM");
         }
     }
+}
+
+// Pictures of a few dialogs for people to look at.
+TEST(ZemDlg, Screenshots) {
+    Harness h;
+    Program& p = h.Start();
+    auto shot = [](const char* name) {
+        return DialogStep::Inspect([name](DialogBox& d) {
+            const auto out = std::filesystem::path(ZEM_BINARY_DIR) / "screenshots";
+            std::filesystem::create_directories(out);
+            d.grab().save(
+                QString::fromStdString((out / (std::string("dialog_") + name + ".png")).string()));
+        });
+    };
+    h.ui.Expect("GRtype", {shot("grtype"), DialogStep::Ok()});
+    DialogRequest& r = p.app.dlg;
+    r.mode = 6, r.param1 = 10, r.param2 = 25, r.param3 = 12, r.param4 = 26, r.param5 = 28,
+    r.param6 = 27;
+    RunDialog(p.ctx, "GRtype");
+    h.ui.Expect("GraphCol", {DialogStep::Scroll(SB_PAGERIGHT), shot("graphcol"), DialogStep::Ok()});
+    r.mode = 177, r.param1 = 0, r.param2 = p.store.maxColors - 1, r.param4 = 10, r.param6 = 9,
+    r.value = 2;
+    RunDialog(p.ctx, "GraphCol");
+    r.textBuf = "000012.34", r.textBuf2 = "000005600", r.textBuf3 = "01/03/95  (Day 002)",
+    r.value = 2;
+    h.ui.Expect("StkValue", {shot("stkvalue"), DialogStep::Ok()});
+    RunTextEntry(p.ctx, "StkValue", 252, 10, 10);
+    EXPECT_EQ(h.ui.dialogs.size(), 3u);
 }
 
 }  // namespace
