@@ -20,6 +20,7 @@ import sys
 from demo_symbols import (EPS_QUARTERS, EPS_YEARLY_ONLY, EVENTS, HOLIDAYS, MARKET_SHOCKS,
                           MARKET_TRENDS, SPLIT_DATE, SPLIT_SYMBOL, SYMBOLS)
 from demo_tables import TABLES
+from demo_quotes import quote_files
 from demo_texts import ASP_CLOSING, ASP_GROUP, ASP_OPENING, NOTES
 
 CRLF = b"\r\n"
@@ -387,8 +388,10 @@ def build():
     market = market_returns(random.Random(SEED + "-market"), dates)
 
     files, sizes, eps_lines = {}, {}, []
+    histories = {}
     for sym, name, final, sigma, beta, trend, volume, yearly, targets in SYMBOLS:
         rows = stock_history(sym, final, sigma, beta, trend, volume, dates, market, holidays)
+        histories[sym] = rows
         by_pos = [None] * RING_DAYS
         for p, row in zip(positions, rows):
             by_pos[p] = row
@@ -413,6 +416,8 @@ def build():
     files["ZEM2W/ASP/DJNR1.ASP"] = text_file(ASP_OPENING)
     files["ZEM2W/ASP/DJNR2.ASP"] = text_file(ASP_GROUP)
     files["ZEM2W/ASP/DJNR3.ASP"] = text_file(ASP_CLOSING)
+    files.update(quote_files([(s[0], s[1]) for s in SYMBOLS], histories, dates,
+                             trading_date(FULL_YEAR, STARTS[2], SYS_DAY + 1)))
     return files
 
 
