@@ -43,18 +43,16 @@ std::vector<std::string> ShownLines(const std::string& bytes) {
     return lines;
 }
 
-// The section lives in docs/converting-quotes.md, or in the README once merged there.
+// The section lives in the README.
 std::string SectionText() {
-    for (const char* name : {"docs/converting-quotes.md", "README.md"}) {
-        std::string text = ReadBytes(fs::path(ZEM_SOURCE_DIR) / name);
-        if (text.find("<!-- converting-quotes: run -->") != std::string::npos) return text;
-    }
+    std::string text = ReadBytes(fs::path(ZEM_SOURCE_DIR) / "README.md");
+    if (text.find("<!-- converting-quotes: run -->") != std::string::npos) return text;
     return {};
 }
 
 TEST(ConvertingQuotesExample, WorksAsPrinted) {
     const std::string doc = SectionText();
-    ASSERT_FALSE(doc.empty()) << "no converting-quotes example in docs/ or README.md";
+    ASSERT_FALSE(doc.empty()) << "no converting-quotes example in README.md";
     const std::string commands = BlockAfter(doc, "run");
     const std::string console = BlockAfter(doc, "console");
     const std::string file = BlockAfter(doc, "file run/convert/ZEM.DAT");
