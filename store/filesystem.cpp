@@ -12,7 +12,7 @@
 
 namespace zem {
 
-namespace {
+namespace disk {
 
 bool WriteAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
@@ -33,13 +33,23 @@ std::string DirectoryOf(const std::string& path) {
     return parent.empty() ? std::string(".") : parent.string();
 }
 
-// Syncs the directory so that the rename itself survives a crash.
-void SyncDirectory(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
+bool SyncPath(const std::string& path, int openFlags) {
+    const int fd = ::open(path.c_str(), openFlags);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
     ::close(fd);
+    return ok;
 }
+
+}  // namespace disk
+
+namespace {
+
+using disk::DirectoryOf;
+using disk::WriteAll;
+
+// Syncs the directory so that the rename itself survives a crash.
+void SyncDirectory(const std::string& dir) { disk::SyncPath(dir, O_RDONLY | O_DIRECTORY); }
 
 }  // namespace
 

@@ -35,4 +35,11 @@ public:
 // The process-wide default disk, for callers that do not inject one.
 FileSystem& DefaultFileSystem();
 
+// Low-level pieces of the disk writers (the atomic rewrite here and the batched one of updates).
+namespace disk {
+bool WriteAll(int fd, std::string_view bytes);        // retries short writes and EINTR
+std::string DirectoryOf(const std::string& path);    // "." for a bare file name
+bool SyncPath(const std::string& path, int openFlags);  // opens, fsyncs and closes
+}  // namespace disk
+
 }  // namespace zem

@@ -12,35 +12,9 @@
 
 namespace zem {
 
-namespace {
-
-bool WriteAll(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const auto parent = std::filesystem::path(path).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
-}
-
-bool SyncPath(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-}  // namespace
+using disk::DirectoryOf;
+using disk::SyncPath;
+using disk::WriteAll;
 
 BatchedDiskWrites::BatchedDiskWrites(Store& st) : st_(st), previous_(st.fs) {
     // Only the plain disk is batched: a file system a test injected keeps its own behaviour.
