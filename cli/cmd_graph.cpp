@@ -24,44 +24,10 @@ constexpr int kGraphRanges[] = {520, 390, 260, 130};
 constexpr int kSmallestSide = 64;
 constexpr int kLargestSide = 8192;
 
-bool IsNumber(std::string_view s) {
-    return !s.empty() && s.size() <= 6 &&
-           std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-}
 
-std::string Trimmed(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    return std::string(s);
-}
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
-// A table counted from 1, as a 0-based index; -1 when there is no such table.
-int TableIndex(const Store& st, const std::string& text) {
-    if (!IsNumber(text)) return -1;
-    const int t = std::atoi(text.c_str()) - 1;
-    if (t < 0 || t >= st.maxTables || static_cast<std::size_t>(t) >= st.tables.size()) return -1;
-    return t;
-}
 
-// A symbol number 0..stockCount or a ticker of the stock list; -1 when neither.
-int SymbolNumber(Store& st, const std::string& text) {
-    if (IsNumber(text)) {
-        const int s = std::atoi(text.c_str());
-        return s <= st.stockCount ? s : -1;
-    }
-    const std::string wanted = Upper(Trimmed(text));
-    if (wanted.empty()) return -1;
-    for (int s = 1; s <= st.stockCount; ++s) {
-        SelectSymbol(st, SelectMode::kNameOnly, s);
-        if (Upper(Trimmed(std::string_view(st.searchKey.data(), kSymbolLength))) == wanted) return s;
-    }
-    return -1;
-}
 
 // "WxH" within the limits.
 bool ParseSize(const std::string& text, int* w, int* h) {
@@ -111,7 +77,7 @@ int RunGraph(const Args& args, std::ostream& out, std::ostream& err) {
 
     Store st;
     if (!OpenForCommand(st, args, /*colors=*/true, err)) return kExitUsage;
-    const int table = TableIndex(st, *tableText);
+    const int table = TableIndex(st, *tableText, /*mustBeDefined=*/false);
     if (table < 0) return Fail(err, "unknown table " + *tableText);
     const int symbol = SymbolNumber(st, *symbolText);
     if (symbol < 0) return Fail(err, "unknown symbol " + *symbolText);

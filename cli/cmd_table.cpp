@@ -19,50 +19,10 @@ namespace {
 
 constexpr const char* kTableOptions[] = {"start", "root", "table", "symbol", "format"};
 
-bool IsNumber(const std::string& s) {
-    if (s.empty() || s.size() > 6) return false;
-    for (char c : s) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    }
-    return true;
-}
 
-std::string Trimmed(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    return std::string(s);
-}
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
-// A table counted from 1 whose first column is defined, as a 0-based index; -1 otherwise.
-int TableIndex(const Store& st, const std::string& text) {
-    if (!IsNumber(text)) return -1;
-    const int t = std::atoi(text.c_str()) - 1;
-    if (t < 0 || t >= st.maxTables || static_cast<std::size_t>(t) >= st.tables.size()) return -1;
-    const auto first = static_cast<std::size_t>(t) * static_cast<std::size_t>(st.maxColumns);
-    if (first >= st.columns.size() || st.columns[first].params[0] == 0) return -1;
-    return t;
-}
 
-// A symbol number 0..stockCount or a ticker of the stock list; -1 when neither.
-int SymbolNumber(Store& st, const std::string& text) {
-    if (IsNumber(text)) {
-        const int s = std::atoi(text.c_str());
-        return s <= st.stockCount ? s : -1;
-    }
-    const std::string wanted = Upper(Trimmed(text));
-    if (wanted.empty()) return -1;
-    for (int s = 1; s <= st.stockCount; ++s) {
-        SelectSymbol(st, SelectMode::kNameOnly, s);
-        if (Upper(Trimmed(std::string_view(st.searchKey.data(), kSymbolLength))) == wanted)
-            return s;
-    }
-    return -1;
-}
 
 std::string CsvField(std::string s) {
     if (s.find_first_of(",\"") == std::string::npos) return s;
@@ -157,7 +117,7 @@ int RunTable(const Args& args, std::ostream& out, std::ostream& err) {
 
     Store st;
     if (!OpenForCommand(st, args, /*colors=*/false, err)) return kExitFailed;
-    const int table = TableIndex(st, *tableText);
+    const int table = TableIndex(st, *tableText, /*mustBeDefined=*/true);
     if (table < 0) {
         err << "zem table: unknown table " << *tableText << '\n';
         return kExitUsage;

@@ -20,7 +20,7 @@ namespace zem::cli {
 
 namespace {
 
-std::string Trimmed(std::string_view text) {
+std::string WithoutTrailingBlanks(std::string_view text) {
     const auto end = text.find_last_not_of(' ');
     return std::string(end == std::string_view::npos ? std::string_view{}
                                                      : text.substr(0, end + 1));
@@ -32,7 +32,7 @@ class PrintingReporter : public UpdateReporter {
     ~PrintingReporter() override { Flush(); }
     void StatusLine(int, std::string_view line, bool overwrite) override {
         if (!overwrite) Flush();
-        pending_ = Trimmed(line);
+        pending_ = WithoutTrailingBlanks(line);
         hasPending_ = true;
     }
     void Flush() {
@@ -113,7 +113,7 @@ int RunUpdate(const Args& args, std::ostream& out, std::ostream& err) {
                                             StatsField::kRightUpper, StatsField::kRightLower};
     for (StatsField f : kOrder) {
         const auto i = static_cast<std::size_t>(f);
-        if (log.FieldsShown()[i]) out << Trimmed(log.Fields()[i]) << '\n';
+        if (log.FieldsShown()[i]) out << WithoutTrailingBlanks(log.Fields()[i]) << '\n';
     }
     if (u.openFailed) return kExitFailed;
     if (kind == kKindDaily) {

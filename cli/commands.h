@@ -3,6 +3,8 @@
 // command table of cli/main.cpp.
 
 #include <iosfwd>
+#include <string>
+#include <string_view>
 
 #include "cli/args.h"
 #include "store/store.h"
@@ -27,6 +29,16 @@ inline constexpr int kExitUsage = 2;
 // Runs the start sequence for a command from --start FILE [--root DIR]. On failure writes one
 // line naming the file to err and returns false.
 bool OpenForCommand(Store& st, const Args& args, bool colors, std::ostream& err);
+
+// Without leading blanks and trailing blanks or NULs.
+std::string Trimmed(std::string_view s);
+// Up to 6 digits.
+bool IsNumber(std::string_view s);
+// A table counted from 1 as a 0-based index; -1 when there is no such table (or, with
+// mustBeDefined, when its first column is empty).
+int TableIndex(const Store& st, const std::string& text, bool mustBeDefined);
+// A symbol number 0..stockCount or a ticker of the stock list (any case); -1 when neither.
+int SymbolNumber(Store& st, const std::string& text);
 
 int RunInfo(const Args& args, std::ostream& out, std::ostream& err);
 int RunTable(const Args& args, std::ostream& out, std::ostream& err);
