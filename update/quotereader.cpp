@@ -253,6 +253,14 @@ QuoteEvent HistoricalDay(int day, std::int32_t close, std::int32_t volume, bool 
     return e;
 }
 
+// A field reader's error adds to the line's error code and is reported; true when there was one.
+bool FieldFailed(UpdateState& u, UpdateLog& log, int error) {
+    if (error == 0) return false;
+    u.fieldError += error;
+    ReportFieldError(u, log);
+    return true;
+}
+
 // --- Daily layouts ---
 
 // Dow Jones and Other (format 0), from the symbol onwards.
@@ -266,17 +274,9 @@ QuoteEvent DowJonesQuote(Store& st, UpdateState& u, UpdateLog& log, const char* 
         price = ReadPrice(u, log, 8);
         return DailyQuote(slot, price.error == 0 ? price.close : 0, 0);
     }
-    if (price.error != 0) {
-        u.fieldError += price.error;
-        ReportFieldError(u, log);
-        return Ignored();
-    }
+    if (FieldFailed(u, log, price.error)) return Ignored();
     const VolumeField volume = ParseVolume(u, 58);
-    if (volume.error != 0) {
-        u.fieldError += volume.error;
-        ReportFieldError(u, log);
-        return DailyVolumeError(slot, price.close);
-    }
+    if (FieldFailed(u, log, volume.error)) return DailyVolumeError(slot, price.close);
     return DailyQuote(slot, price.close, volume.volume);
 }
 
@@ -289,17 +289,9 @@ QuoteEvent ProdigyQuote(Store& st, UpdateState& u, UpdateLog& log, const char* k
         price = ReadPrice(u, log, 31);
         shortForm = true;
     }
-    if (price.error != 0) {
-        u.fieldError += price.error;
-        ReportFieldError(u, log);
-        return Ignored();
-    }
+    if (FieldFailed(u, log, price.error)) return Ignored();
     const VolumeField volume = ParseVolume(u, 65);
-    if (volume.error != 0) {
-        u.fieldError += volume.error;
-        ReportFieldError(u, log);
-        return DailyVolumeError(slot, price.close);
-    }
+    if (FieldFailed(u, log, volume.error)) return DailyVolumeError(slot, price.close);
     return DailyQuote(slot, price.close, shortForm ? 0 : volume.volume);
 }
 
@@ -366,17 +358,9 @@ QuoteEvent DailyLine(Store& st, UpdateState& u, UpdateLog& log, bool symbolLine)
             u.fieldError = 9;
             return DailyQuote(slot, 0, 0);
         }
-        if (price.error != 0) {
-            u.fieldError += price.error;
-            ReportFieldError(u, log);
-            return Ignored();
-        }
+        if (FieldFailed(u, log, price.error)) return Ignored();
         const VolumeField volume = ParseVolume(u, 70);
-        if (volume.error != 0) {
-            u.fieldError += volume.error;
-            ReportFieldError(u, log);
-            return DailyVolumeError(slot, price.close);
-        }
+        if (FieldFailed(u, log, volume.error)) return DailyVolumeError(slot, price.close);
         FillName(st, u, slot);
         return DailyQuote(slot, price.close, price.close == 0 ? 0 : volume.volume);
     }
@@ -399,17 +383,9 @@ QuoteEvent DailyLine(Store& st, UpdateState& u, UpdateLog& log, bool symbolLine)
     if (!taken || u.recordStart == 0) return Ignored();
     const int slot = u.recordSlot;
     const PriceField price = ReadPrice(u, log, 54);
-    if (price.error != 0) {
-        u.fieldError += price.error;
-        ReportFieldError(u, log);
-        return Ignored();
-    }
+    if (FieldFailed(u, log, price.error)) return Ignored();
     const VolumeField volume = ParseVolume(u, 25);
-    if (volume.error != 0) {
-        u.fieldError += volume.error;
-        ReportFieldError(u, log);
-        return DailyVolumeError(slot, price.close);
-    }
+    if (FieldFailed(u, log, volume.error)) return DailyVolumeError(slot, price.close);
     FillName(st, u, slot);
     return DailyQuote(slot, price.close, price.close == 0 ? 0 : volume.volume);
 }
@@ -450,17 +426,9 @@ QuoteEvent HistoricalDataLine(Store& st, UpdateState& u, UpdateLog& log) {
     if (u.quoteSource == kCompuServeHistorical) {
         const PriceField price = ReadPrice(u, log, 48);
         if (price.noTrade) return HistoricalDay(date.dayIndex, 0, 0, false);
-        if (price.error != 0) {
-            u.fieldError += price.error;
-            ReportFieldError(u, log);
-            return Ignored();
-        }
+        if (FieldFailed(u, log, price.error)) return Ignored();
         const VolumeField volume = ParseVolume(u, 9);
-        if (volume.error != 0) {
-            u.fieldError += volume.error;
-            ReportFieldError(u, log);
-            return Ignored();
-        }
+        if (FieldFailed(u, log, volume.error)) return Ignored();
         return HistoricalDay(date.dayIndex, price.close, volume.volume, false);
     }
     PriceField price = ReadPrice(u, log, 30);
@@ -477,17 +445,9 @@ QuoteEvent HistoricalDataLine(Store& st, UpdateState& u, UpdateLog& log) {
         u.fieldError = 9;
         return HistoricalDay(date.dayIndex, 0, 0, true);
     }
-    if (price.error != 0) {
-        u.fieldError += price.error;
-        ReportFieldError(u, log);
-        return Ignored();
-    }
+    if (FieldFailed(u, log, price.error)) return Ignored();
     const VolumeField volume = ParseVolume(u, 41);
-    if (volume.error != 0) {
-        u.fieldError += volume.error;
-        ReportFieldError(u, log);
-        return Ignored();
-    }
+    if (FieldFailed(u, log, volume.error)) return Ignored();
     return HistoricalDay(date.dayIndex, price.close, volume.volume, false);
 }
 
