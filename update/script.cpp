@@ -1,5 +1,6 @@
 #include "update/script.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -69,19 +70,23 @@ int CopyGroupTemplate(Store& st, const std::string& tmpl, int& n, std::string& o
             out.push_back(tmpl[i]);
             continue;
         }
-        // "$", "$$", "$$S" followed by something else are copied as they stand.
-        if (i + 1 >= size || tmpl[i + 1] != '$') {
-            out.push_back('$');
+        // "$", "$$", "$$S" followed by something else are copied as they stand, together with
+        // the character that ended them: scanning goes on after it, so a "$" read there starts
+        // no marker.
+        const std::size_t rest = size - i;
+        if (rest < 2 || tmpl[i + 1] != '$') {
+            out.append(tmpl, i, std::min<std::size_t>(rest, 2));
+            i += std::min<std::size_t>(rest, 2) - 1;
             continue;
         }
-        if (i + 2 >= size || tmpl[i + 2] != 'S') {
-            out.append("$$");
-            ++i;
+        if (rest < 3 || tmpl[i + 2] != 'S') {
+            out.append(tmpl, i, std::min<std::size_t>(rest, 3));
+            i += std::min<std::size_t>(rest, 3) - 1;
             continue;
         }
-        if (i + 3 >= size || (tmpl[i + 3] != '1' && tmpl[i + 3] != '2')) {
-            out.append("$$S");
-            i += 2;
+        if (rest < 4 || (tmpl[i + 3] != '1' && tmpl[i + 3] != '2')) {
+            out.append(tmpl, i, std::min<std::size_t>(rest, 4));
+            i += std::min<std::size_t>(rest, 4) - 1;
             continue;
         }
         const char which = tmpl[i + 3];

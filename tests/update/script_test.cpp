@@ -57,6 +57,14 @@ TEST_F(Script, OneSymbolPerCopyAndTextCopiedUnchanged) {
     EXPECT_EQ(Output(), expected);
 }
 
+TEST_F(Script, CharactersReadWhileLookingForAMarkerAreNotReadAgain) {
+    // "$$$" and "$$S$" are written as read; the "$" they end with starts no marker, so neither
+    // "$$$$S1" nor "$$S$$S2" holds one and the template is copied once.
+    Templates("", "a $$$$S1 b $$S$$S2 c\n", "");
+    Run();
+    EXPECT_EQ(Output(), "a $$$$S1 b $$S$$S2 c\r\n");
+}
+
 TEST_F(Script, ATemplateWithoutMarkersIsCopiedOnce) {
     Templates("a\n", "b\n", "c\n");
     Run();
