@@ -197,7 +197,7 @@ int SelectNameOnly(Store& st, int symbol) {
     }
     if (!InNamesWindow(st, symbol) && st.namesSize > 0) {
         st.namesFirst = (symbol - 1) / st.namesSize * st.namesSize + 1;
-        (void)ReadStockList(st);
+        (void)ReadStockList(st, /*blankCacheWindow=*/false);
     }
     SetSearchKey(st, SymbolEntry(st, symbol));
     return symbol;

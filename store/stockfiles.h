@@ -9,8 +9,10 @@ namespace zem {
 
 // Reads the stock list: raises stockCount, fills the SymbolTable window and prepares the blank
 // records of the cache window (mode M: with file number, field count and name). After the
-// first complete reading it stops past the SymbolTable window.
-int ReadStockList(Store& st);
+// first complete reading it stops past the SymbolTable window. A re-read that only moves the
+// SymbolTable window (blankCacheWindow false) leaves the cached records alone: they hold loaded
+// and possibly changed data.
+int ReadStockList(Store& st, bool blankCacheWindow = true);
 // Fills the cache window from the stock files (own or foreign). Forgets merged earnings.
 int LoadCache(Store& st);
 // Makes the window contain currentSymbol (clamped to 1..stockCount), then LoadCache.

@@ -106,7 +106,7 @@ void PrepareForeignRecord(Store& st, int symbol, const StockListEntry& entry) {
 
 }  // namespace
 
-int ReadStockList(Store& st) {
+int ReadStockList(Store& st, bool blankCacheWindow) {
     const auto text = FilesOf(st).ReadFile(SlotPath(st, kStockList));
     if (!text) return st.status = 4;
     int symbol = 0;
@@ -117,7 +117,8 @@ int ReadStockList(Store& st) {
             SetSymbolEntry(st, symbol, entry.symbol);
             // A slot is only blanked for a symbol of the cache window: another symbol sharing
             // the slot would overwrite a record in use.
-            if (InCacheWindow(st, symbol) && BlankRecord(st, symbol) > 0 && st.dataMode == kModeM)
+            if (blankCacheWindow && InCacheWindow(st, symbol) && BlankRecord(st, symbol) > 0 &&
+                st.dataMode == kModeM)
                 PrepareForeignRecord(st, symbol, entry);
         }
         if (st.cacheLoadedOnce && symbol >= st.namesFirst + st.namesSize - 1) break;

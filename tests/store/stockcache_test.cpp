@@ -95,6 +95,29 @@ TEST(MoveCacheWindow, StepsTheWindowAndKeepsSymbolsWithTheirRecords) {
     EXPECT_EQ(CloseOf(ws.st.workRecord, 0), 300);
 }
 
+TEST(SelectSymbol, NameOnlyRereadOfTheListKeepsTheLoadedCache) {
+    StockWorkspace ws(kModeR, 5);
+    ASSERT_TRUE(ws.allocated);
+    ws.st.namesSize = 5;
+    ASSERT_TRUE(AllocateStore(ws.st, nullptr));
+    ws.Frame(94, 100, false);
+    std::string list;
+    for (int i = 1; i <= 12; ++i) {
+        list += "S" + std::to_string(i) + " DAT 1\r\n";
+        ws.Stock("S" + std::to_string(i), WithCloses(i * 100));
+    }
+    ws.List(list);
+    ASSERT_EQ(LoadCache(ws.st), 0);
+    // The names window leaves the cache's and comes back: the cached data stays.
+    EXPECT_EQ(SelectSymbol(ws.st, SelectMode::kNameOnly, 12), 12);
+    EXPECT_EQ(ws.st.namesFirst, 11);
+    EXPECT_EQ(SelectSymbol(ws.st, SelectMode::kNameOnly, 3), 3);
+    EXPECT_EQ(ws.st.namesFirst, 1);
+    EXPECT_EQ(std::string(SymbolEntry(ws.st, 3)), "S3     ");
+    ASSERT_EQ(LoadRecord(ws.st, 3), 3);
+    EXPECT_EQ(CloseOf(ws.st.workRecord, 0), 300);
+}
+
 TEST(MoveCacheWindow, AWindowThatCannotLoadStaysWhereItWas) {
     StockWorkspace ws(kModeR, 5);
     ASSERT_TRUE(ws.allocated);
