@@ -320,10 +320,11 @@ QuoteEvent DailyLine(Store& st, UpdateState& u, UpdateLog& log, bool symbolLine)
     }
     if (source == kGenieDaily) {
         if (symbolLine) {
-            u.carrySymbol = 0;
+            // A line without a symbol after its colon is ignored; a symbol that is not in the
+            // window ends the carried one, which belongs to an earlier symbol.
             if (SymbolAfterColon(u, key) == 0) return Ignored();
             const int slot = FindInWindow(st, u, key);
-            if (slot > 0) u.carrySymbol = slot;
+            u.carrySymbol = slot > 0 ? slot : 0;
             return Ignored();
         }
         const QuoteDate date = RecognizeDate(st, u);

@@ -143,6 +143,20 @@ TEST(GenieDaily, CarriedSymbolsNotMarkerAndTheName) {
     EXPECT_EQ(Day(ws.OnDisk(4), 100), P(0, 0));
 }
 
+TEST(GenieDaily, ASymbolLineWithoutItsColonKeepsTheCarriedSymbol) {
+    // The colon of "Issue:" lies past column 9: the line names nobody and is ignored, so IBM,
+    // named by the later-dated line before it, still goes to the next line without a symbol.
+    Workspace ws({"IBM", "GM"});
+    ws.Quotes({
+        Cols({{0, "IBM"}, {20, ws.Date(101)}}),
+        Cols({{6, "Issue: GM"}}),
+        Cols({{20, ws.Date(100)}, {61, "12"}, {70, "300"}}),
+    });
+    ws.Run(kDailyUpdate, kGenie);
+    EXPECT_EQ(Day(ws.OnDisk(1), 100), P(1200, 300));
+    EXPECT_EQ(Day(ws.OnDisk(2), 100), P(0, 0));
+}
+
 TEST(CompuServeDaily, RecordsOpenedBySymbolLines) {
     Workspace ws({"IBM", "GM", "XON"});
     ws.Quotes({
