@@ -178,7 +178,7 @@ int FindMarkedTable(const Store& st, int direction) {
         t += direction;
         if (t < 0) t = last;
         if (t > last) t = 0;
-        if (st.tables[static_cast<std::size_t>(t)].options[3] == 'M') return t;
+        if (st.tables[static_cast<std::size_t>(t)].options[kMarkOption] == 'M') return t;
     }
     return -1;
 }

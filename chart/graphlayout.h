@@ -87,7 +87,11 @@ ScaleLabelAssignment AssignScaleLabels(std::span<const ColumnDef> columns, int z
 // table after the other); when zoomed, 0.
 int ZoomStyleFor(const Store& st, int n, int zoomStyle);
 
-// The next (direction +1) or previous (-1) table whose option character 3 is "M", starting
+// The option character (the third of a table's four) that "Mark Table" sets to "M" and
+// "UnMark Table" to "0".
+inline constexpr std::size_t kMarkOption = 2;
+
+// The next (direction +1) or previous (-1) table whose mark option is "M", starting
 // from the current one and wrapping around; -1 when there is none.
 int FindMarkedTable(const Store& st, int direction);
 

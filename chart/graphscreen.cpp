@@ -21,7 +21,7 @@ constexpr int kShortestTick = 100;
 bool TableOptionMark(Store& st, char mark) {
     if (st.currentTable < 0 || static_cast<std::size_t>(st.currentTable) >= st.tables.size())
         return false;
-    st.tables[static_cast<std::size_t>(st.currentTable)].options[3] = mark;
+    st.tables[static_cast<std::size_t>(st.currentTable)].options[kMarkOption] = mark;
     st.tablesChanged = 1;
     return true;
 }

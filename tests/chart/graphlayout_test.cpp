@@ -115,17 +115,21 @@ TEST_F(TablesTest, MarkedTables) {
     st.currentTable = 5;
     EXPECT_EQ(FindMarkedTable(st, +1), -1);  // none marked: nothing changes
     EXPECT_EQ(FindMarkedTable(st, -1), -1);
-    st.tables[3].options[3] = 'M';
-    st.tables[6].options[3] = 'M';
+    // The mark is the third option character; the fourth is another option and never marks.
+    st.tables[2].options[3] = 'M';
+    EXPECT_EQ(FindMarkedTable(st, +1), -1);
+    st.tables[2].options[3] = '0';
+    st.tables[3].options[2] = 'M';
+    st.tables[6].options[2] = 'M';
     EXPECT_EQ(FindMarkedTable(st, +1), 6);
     EXPECT_EQ(FindMarkedTable(st, -1), 3);
     st.currentTable = 6;
     EXPECT_EQ(FindMarkedTable(st, +1), 3);  // wraps past lastTable to 0
     st.currentTable = 3;
     EXPECT_EQ(FindMarkedTable(st, -1), 6);  // wraps below 0 to lastTable
-    st.tables[6].options[3] = '0';
+    st.tables[6].options[2] = '0';
     EXPECT_EQ(FindMarkedTable(st, +1), 3);  // the only marked table is the current one
-    st.tables[7].options[3] = 'M';          // beyond lastTable: never found
+    st.tables[7].options[2] = 'M';          // beyond lastTable: never found
     EXPECT_EQ(FindMarkedTable(st, +1), 3);
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "app/app.h"
 #include "app/program.h"
@@ -143,7 +144,7 @@ TEST_F(GraphScreenTest, TablesClampAndMarkedTablesWrap) {
 
     st().currentTable = 1;
     Command(GraphScreen::kMarkTable);
-    EXPECT_EQ(st().tables[1].options[3], 'M');
+    EXPECT_EQ(std::string(st().tables[1].options, 4), "20M0");  // the third character
     EXPECT_EQ(st().tablesChanged, 1);
     st().currentTable = 2;
     Char('M');
@@ -152,7 +153,7 @@ TEST_F(GraphScreenTest, TablesClampAndMarkedTablesWrap) {
     Command(GraphScreen::kPreviousMarked);
     EXPECT_EQ(st().currentTable, 1);  // wrapped below 0
     Command(GraphScreen::kUnMarkTable);
-    EXPECT_EQ(st().tables[1].options[3], '0');
+    EXPECT_EQ(std::string(st().tables[1].options, 4), "2000");
 }
 
 TEST_F(GraphScreenTest, SymbolAndTablePickers) {
