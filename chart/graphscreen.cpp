@@ -180,6 +180,8 @@ int GraphScreen::Command(int id) {
             Redraw(kPaintNewTable);
             return kStay;
         case kSelectTable:
+            // The picker reaches the last table too: a picker ending one short could never
+            // select it, and with a single table would have no range at all.
             st.currentTable = RunScrollPicker(ctx_, "GraphTab", 196, 0, std::max(0, st.lastTable),
                                               5, st.currentTable);
             StepTable(0);
