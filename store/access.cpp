@@ -184,8 +184,15 @@ int SelectFind(Store& st) {
         const int result = FindCached(st);
         if (result >= 0) return result;
         if (st.cacheFirst + st.cacheSize > st.stockCount) return -1;
+        const int first = st.cacheFirst;
+        const int namesFirst = st.namesFirst;
         st.cacheFirst += st.cacheSize;
-        if (LoadCache(st) != 0) return -1;
+        if (LoadCache(st) != 0) {
+            // The slots still hold the old window's records: keep the window they belong to.
+            st.cacheFirst = first;
+            st.namesFirst = namesFirst;
+            return -1;
+        }
     }
 }
 

@@ -142,6 +142,28 @@ TEST(MoveCacheWindow, AWindowThatCannotLoadStaysWhereItWas) {
     EXPECT_EQ(CloseOf(ws.st.workRecord, 0), 200);
 }
 
+TEST(SelectSymbol, FindThatCannotLoadTheNextWindowStaysOnTheOldOne) {
+    StockWorkspace ws(kModeR, 5);
+    ASSERT_TRUE(ws.allocated);
+    ws.st.namesSize = 5;
+    ASSERT_TRUE(AllocateStore(ws.st, nullptr));
+    ws.Frame(94, 100, false);
+    std::string list;
+    for (int i = 1; i <= 12; ++i) {
+        list += "S" + std::to_string(i) + " DAT 1\r\n";
+        ws.Stock("S" + std::to_string(i), WithCloses(i * 100));
+    }
+    ws.List(list);
+    ASSERT_EQ(LoadCache(ws.st), 0);
+    ws.st.fileNames[kStockList] = "GONE";
+    SetSearchKey(ws.st, "S12");
+    EXPECT_EQ(SelectSymbol(ws.st, SelectMode::kFind, 0), -1);
+    EXPECT_EQ(ws.st.cacheFirst, 1);  // the slots still hold symbols 1..5
+    EXPECT_EQ(ws.st.namesFirst, 1);
+    ASSERT_EQ(LoadRecord(ws.st, 2), 2);
+    EXPECT_EQ(std::string(ws.st.workRecord.symbol), "S2     ");
+}
+
 TEST(LoadCache, DamagedStockFilesLeaveBlankRecords) {
     StockWorkspace ws(kModeR);
     ws.Frame(94, 100, false);
