@@ -1,6 +1,7 @@
 #include "store/stockfile.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -14,6 +15,9 @@ constexpr char kCrLf[] = "\r\n";
 constexpr int kNameColumn = 10;  // name line: "A", "$", status, 7 symbol characters, name
 constexpr int kEpsValues = 16;   // the first 16 values may be negative (earnings)
 constexpr int kNegativeBase = 5000;
+constexpr int kReservedValue = 20;  // the values' reserved word, always written as 0
+static_assert(offsetof(StockRecord, reserved) - offsetof(StockRecord, quarterEps) ==
+              2 * kReservedValue);
 constexpr int kShiftDays = 5;
 
 void PutPair(std::string& out, int v) {
@@ -83,7 +87,7 @@ std::string EncodeStockFile(const StockRecord& rec, int sysYear, int yearStart) 
     out += kCrLf;
     out += 'B';
     for (int i = 0; i < kRecordValues; ++i) {
-        const int v = rec.values()[i];
+        const int v = i == kReservedValue ? 0 : rec.values()[i];
         PutPair(out, v < 0 ? kNegativeBase - v : v);
     }
     out += kCrLf;

@@ -82,6 +82,17 @@ TEST(StockFile, WrittenThenReadReproducesRecordAndBytes) {
     EXPECT_TRUE(EncodeStockFile(read, 94, 3) == bytes);
 }
 
+TEST(StockFile, ReservedValueIsAlwaysWrittenAsZero) {
+    StockRecord r = SampleRecord();
+    r.reserved = 77;
+    const std::string bytes = EncodeStockFile(r, 94, 3);
+    EXPECT_EQ(bytes.substr(33 + 2 * 20, 2), "  ");  // value 20 of the "B" line
+    StockRecord read = Blank();
+    ASSERT_TRUE(DecodeStockFile(bytes, Frame(94, 100, 100, 4, 3), read));
+    EXPECT_EQ(read.reserved, 0);
+    EXPECT_EQ(read.indexDay, 259);
+}
+
 TEST(StockFile, DayDigitsOfACloseAndVolume) {
     StockRecord r{};
     SetDay(r, 0, 1234, 5600);  // closeWhole 12, volCents 560034
