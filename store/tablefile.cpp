@@ -121,7 +121,9 @@ std::string EncodeTableFile(const Store& st) {
                 tableWritten = true;
             }
             out.push_back('C');
-            for (std::int16_t p : col.params) PutPair32(out, std::min<int>(p, kMaxParam));
+            // A negative parameter (only garbage in a file makes one) has no digit pair: its
+            // characters could be line ends and cut the line, so it is written as 0.
+            for (std::int16_t p : col.params) PutPair32(out, std::clamp<int>(p, 0, kMaxParam));
             for (int i = 0; i < kTableNameLength; ++i) out.push_back(Writable(col.colName[i]));
             out += "\r\n";
         }

@@ -65,6 +65,7 @@ TEST(TableFile, OnlyDefinedColumnsAndTablesAreWritten) {
     ColumnOf(st, 0, 3).params[0] = 1;  // the empty kind too
     ColumnOf(st, 0, 5).params[0] = 4;
     ColumnOf(st, 0, 5).params[7] = 12345;  // written as 9999
+    ColumnOf(st, 0, 5).params[8] = -22;    // would be a line feed: written as 0
     ColumnOf(st, 1, 2).params[0] = 2;      // table 1: only its third column
     const std::string out = EncodeTableFile(st);
     const std::string spareLine = TableLine("2000", "*** SPARE TABLE ***");
@@ -77,6 +78,7 @@ TEST(TableFile, OnlyDefinedColumnsAndTablesAreWritten) {
     EXPECT_EQ(ColumnOf(back, 0, 1).params[0], 3);
     EXPECT_EQ(ColumnOf(back, 0, 2).params[0], 4);
     EXPECT_EQ(ColumnOf(back, 0, 2).params[7], 9999);
+    EXPECT_EQ(ColumnOf(back, 0, 2).params[8], 3);  // 0 on file takes the default of options "2000"
     EXPECT_EQ(ColumnOf(back, 0, 3).params[0], 0);
 }
 
