@@ -23,6 +23,21 @@ StockRecord WithCloses(int close) {
     return r;
 }
 
+// Symbols S1 ... S12 whose closes are 100 times their number, in cache and SymbolTable windows
+// of five, with the first window loaded.
+bool TwelveSymbolsInWindowsOfFive(StockWorkspace& ws) {
+    ws.st.namesSize = 5;  // the SymbolTable window must follow the cache's
+    if (!ws.allocated || !AllocateStore(ws.st, nullptr)) return false;
+    ws.Frame(94, 100, false);
+    std::string list;
+    for (int i = 1; i <= 12; ++i) {
+        list += "S" + std::to_string(i) + " DAT 1\r\n";
+        ws.Stock("S" + std::to_string(i), WithCloses(i * 100));
+    }
+    ws.List(list);
+    return LoadCache(ws.st) == 0;
+}
+
 TEST(LoadCache, ReadsFilesKeepsBlanksAndSkipsUnfitSymbols) {
     StockWorkspace ws(kModeR);
     ASSERT_TRUE(ws.allocated);
@@ -67,17 +82,7 @@ TEST(LoadCache, NoProgressLinesOnceStartupIsOver) {
 
 TEST(MoveCacheWindow, StepsTheWindowAndKeepsSymbolsWithTheirRecords) {
     StockWorkspace ws(kModeR, 5);
-    ASSERT_TRUE(ws.allocated);
-    ws.st.namesSize = 5;  // the SymbolTable window must follow the cache's
-    ASSERT_TRUE(AllocateStore(ws.st, nullptr));
-    ws.Frame(94, 100, false);
-    std::string list;
-    for (int i = 1; i <= 12; ++i) {
-        list += "S" + std::to_string(i) + " DAT 1\r\n";
-        ws.Stock("S" + std::to_string(i), WithCloses(i * 100));
-    }
-    ws.List(list);
-    ASSERT_EQ(LoadCache(ws.st), 0);
+    ASSERT_TRUE(TwelveSymbolsInWindowsOfFive(ws));
     ws.st.currentSymbol = 12;
     ASSERT_EQ(MoveCacheWindow(ws.st), 0);
     EXPECT_EQ(ws.st.cacheFirst, 11);
@@ -97,17 +102,7 @@ TEST(MoveCacheWindow, StepsTheWindowAndKeepsSymbolsWithTheirRecords) {
 
 TEST(SelectSymbol, NameOnlyRereadOfTheListKeepsTheLoadedCache) {
     StockWorkspace ws(kModeR, 5);
-    ASSERT_TRUE(ws.allocated);
-    ws.st.namesSize = 5;
-    ASSERT_TRUE(AllocateStore(ws.st, nullptr));
-    ws.Frame(94, 100, false);
-    std::string list;
-    for (int i = 1; i <= 12; ++i) {
-        list += "S" + std::to_string(i) + " DAT 1\r\n";
-        ws.Stock("S" + std::to_string(i), WithCloses(i * 100));
-    }
-    ws.List(list);
-    ASSERT_EQ(LoadCache(ws.st), 0);
+    ASSERT_TRUE(TwelveSymbolsInWindowsOfFive(ws));
     // The names window leaves the cache's and comes back: the cached data stays.
     EXPECT_EQ(SelectSymbol(ws.st, SelectMode::kNameOnly, 12), 12);
     EXPECT_EQ(ws.st.namesFirst, 11);
@@ -120,17 +115,7 @@ TEST(SelectSymbol, NameOnlyRereadOfTheListKeepsTheLoadedCache) {
 
 TEST(MoveCacheWindow, AWindowThatCannotLoadStaysWhereItWas) {
     StockWorkspace ws(kModeR, 5);
-    ASSERT_TRUE(ws.allocated);
-    ws.st.namesSize = 5;
-    ASSERT_TRUE(AllocateStore(ws.st, nullptr));
-    ws.Frame(94, 100, false);
-    std::string list;
-    for (int i = 1; i <= 12; ++i) {
-        list += "S" + std::to_string(i) + " DAT 1\r\n";
-        ws.Stock("S" + std::to_string(i), WithCloses(i * 100));
-    }
-    ws.List(list);
-    ASSERT_EQ(LoadCache(ws.st), 0);
+    ASSERT_TRUE(TwelveSymbolsInWindowsOfFive(ws));
     ws.st.fileNames[kStockList] = "GONE";  // the list vanished since startup
     ws.st.currentSymbol = 12;
     EXPECT_EQ(MoveCacheWindow(ws.st), 4);
@@ -144,17 +129,7 @@ TEST(MoveCacheWindow, AWindowThatCannotLoadStaysWhereItWas) {
 
 TEST(SelectSymbol, FindThatCannotLoadTheNextWindowStaysOnTheOldOne) {
     StockWorkspace ws(kModeR, 5);
-    ASSERT_TRUE(ws.allocated);
-    ws.st.namesSize = 5;
-    ASSERT_TRUE(AllocateStore(ws.st, nullptr));
-    ws.Frame(94, 100, false);
-    std::string list;
-    for (int i = 1; i <= 12; ++i) {
-        list += "S" + std::to_string(i) + " DAT 1\r\n";
-        ws.Stock("S" + std::to_string(i), WithCloses(i * 100));
-    }
-    ws.List(list);
-    ASSERT_EQ(LoadCache(ws.st), 0);
+    ASSERT_TRUE(TwelveSymbolsInWindowsOfFive(ws));
     ws.st.fileNames[kStockList] = "GONE";
     SetSearchKey(ws.st, "S12");
     EXPECT_EQ(SelectSymbol(ws.st, SelectMode::kFind, 0), -1);
