@@ -207,6 +207,18 @@ bool NotMarker(const UpdateState& u) {
     return false;
 }
 
+// The close from the first of three columns that holds one; reading stops at a "NOT" marker,
+// which is reported through marker.
+PriceField PriceFromColumns(UpdateState& u, UpdateLog& log, const int (&columns)[3], bool* marker) {
+    PriceField price;
+    for (int column : columns) {
+        price = ReadPrice(u, log, column);
+        *marker = NotMarker(u);
+        if (*marker || price.error != 1) break;
+    }
+    return price;
+}
+
 // The colon search of daily symbol lines: the first ":" in columns 1..9; -1 when none.
 int ColonColumn(const UpdateState& u) {
     for (int c = 1; c <= 9; ++c)
@@ -345,16 +357,8 @@ QuoteEvent DailyLine(Store& st, UpdateState& u, UpdateLog& log, bool symbolLine)
             return Ignored();
         }
         if (date.later) return Ignored();
-        PriceField price = ReadPrice(u, log, 61);
-        bool marker = NotMarker(u);
-        if (!marker && price.error == 1) {
-            price = ReadPrice(u, log, 43);
-            marker = NotMarker(u);
-        }
-        if (!marker && price.error == 1) {
-            price = ReadPrice(u, log, 52);
-            marker = NotMarker(u);
-        }
+        bool marker = false;
+        const PriceField price = PriceFromColumns(u, log, {61, 43, 52}, &marker);
         if (marker) {
             u.fieldError = 9;
             return DailyQuote(slot, 0, 0);
@@ -432,16 +436,8 @@ QuoteEvent HistoricalDataLine(Store& st, UpdateState& u, UpdateLog& log) {
         if (FieldFailed(u, log, volume.error)) return Ignored();
         return HistoricalDay(date.dayIndex, price.close, volume.volume, false);
     }
-    PriceField price = ReadPrice(u, log, 30);
-    bool marker = NotMarker(u);
-    if (!marker && price.error == 1) {
-        price = ReadPrice(u, log, 20);
-        marker = NotMarker(u);
-    }
-    if (!marker && price.error == 1) {
-        price = ReadPrice(u, log, 10);
-        marker = NotMarker(u);
-    }
+    bool marker = false;
+    const PriceField price = PriceFromColumns(u, log, {30, 20, 10}, &marker);
     if (marker) {
         u.fieldError = 9;
         return HistoricalDay(date.dayIndex, 0, 0, true);
