@@ -41,6 +41,22 @@ bool SyncPath(const std::string& path, int openFlags) {
     return ok;
 }
 
+int CreateTempBeside(const std::string& path, std::string* temp) {
+    *temp = path + ".tmpXXXXXX";
+    const int fd = ::mkstemp(temp->data());
+    if (fd < 0) return -1;
+    // A new file gets the usual permissions rather than mkstemp's 0600; a replaced one keeps its own.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    return fd;
+}
+
 }  // namespace disk
 
 namespace {
@@ -64,18 +80,9 @@ std::optional<std::string> DiskFileSystem::ReadFile(const std::string& path) {
 }
 
 bool DiskFileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes) {
-    std::string temp = path + ".tmpXXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = disk::CreateTempBeside(path, &temp);
     if (fd < 0) return false;
-    // A new file gets the usual permissions rather than mkstemp's 0600; a replaced one keeps its own.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
     const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {

@@ -40,6 +40,9 @@ namespace disk {
 bool WriteAll(int fd, std::string_view bytes);        // retries short writes and EINTR
 std::string DirectoryOf(const std::string& path);    // "." for a bare file name
 bool SyncPath(const std::string& path, int openFlags);  // opens, fsyncs and closes
+// Creates a temporary file in path's directory with the permissions path has (or would get);
+// returns its descriptor, -1 on failure.
+int CreateTempBeside(const std::string& path, std::string* temp);
 }  // namespace disk
 
 }  // namespace zem

@@ -1,7 +1,6 @@
 #include "update/batchedwrites.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,18 +62,9 @@ std::optional<std::string> BatchedDiskWrites::ReadFile(const std::string& path) 
 }
 
 bool BatchedDiskWrites::WriteFileAtomic(const std::string& path, std::string_view bytes) {
-    std::string temp = path + ".tmpXXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = disk::CreateTempBeside(path, &temp);
     if (fd < 0) return false;
-    // A new file gets the usual permissions rather than mkstemp's 0600; a replaced one its own.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
     const bool written = WriteAll(fd, bytes);
     if (::close(fd) != 0 || !written) {
         ::unlink(temp.c_str());

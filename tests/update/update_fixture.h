@@ -20,6 +20,7 @@
 #include "store/stockfile.h"
 #include "store/stockfiles.h"
 #include "store/store.h"
+#include "store/workspace_fixture.h"
 #include "update/datestep.h"
 #include "update/updatejob.h"
 #include "update/updatelog.h"
@@ -27,40 +28,7 @@
 
 namespace zem::update_test {
 
-class TempRoot {
-  public:
-    TempRoot() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("zem_update_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempRoot() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempRoot(const TempRoot&) = delete;
-    TempRoot& operator=(const TempRoot&) = delete;
-
-    std::string Path(std::string_view rel = {}) const {
-        return rel.empty() ? path_.string() : (path_ / rel).string();
-    }
-    void Write(std::string_view rel, std::string_view bytes) const {
-        const auto p = path_ / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    std::string Read(std::string_view rel) const {
-        std::ifstream in(path_ / rel, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    bool Exists(std::string_view rel) const { return std::filesystem::exists(path_ / rel); }
-
-  private:
-    std::filesystem::path path_;
-};
+using TempRoot = testing_support::TempDir;
 
 // What the screen would show: status lines with trailing blanks trimmed (an overwrite replaces
 // the last line), and the statistics fields.
