@@ -1,8 +1,10 @@
 #include "platform/dialog.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "platform/keys.h"
 #include "platform/surface.h"
 
 namespace zem {
@@ -141,6 +144,9 @@ QWidget* DialogBox::MakeField(const DialogControl& n) {
     if (n.kind == CtlKind::kScrollBar) {
         auto* sb = new QScrollBar(Qt::Horizontal, this);
         sb->setMinimumWidth(220);
+        // A tab stop like the rest of the dialog; its keys become scroll codes (eventFilter).
+        sb->setFocusPolicy(Qt::StrongFocus);
+        sb->installEventFilter(this);
         sb->setObjectName(QStringLiteral("ctl%1").arg(n.id));
         controls_[n.id] = sb;
         scrolls_[n.id] = sb;
@@ -198,10 +204,48 @@ bool DialogBox::Send(int msg, std::uint32_t wParam, std::int64_t lParam) {
     return r;
 }
 
+// A procedure that returns TRUE from WM_INITDIALOG leaves the focus to the dialog, which gives
+// it to its first tab stop (the scroll bar of every picker).
 void DialogBox::Init() {
     const bool defaultFocus = Send(WM_INITDIALOG, 0, 0);
-    (void)defaultFocus;
+    if (defaultFocus && !ended_) FocusFirstTabStop();
     Send(WM_PAINT, 0, 0);
+}
+
+void DialogBox::FocusFirstTabStop() {
+    for (const DialogControl& c : res_.controls) {
+        auto it = controls_.find(c.id);
+        if (c.id >= 0 && it != controls_.end() && (it->second->focusPolicy() & Qt::TabFocus)) {
+            SetFocusTo(c.id);
+            return;
+        }
+    }
+}
+
+int DialogBox::IdOf(const QWidget* w) const {
+    for (const auto& [id, control] : controls_)
+        if (control == w) return id;
+    return -1;
+}
+
+int DialogBox::FocusId() const {
+    const int id = IdOf(focusWidget());
+    return id >= 0 ? id : focusId_;
+}
+
+// The scroll bar's keys as the 16-bit scroll bar made them: each key is one scroll message
+// to the procedure, which alone moves the thumb. Qt's own mapping (PgUp adding a page) never
+// runs.
+bool DialogBox::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    auto* sb = qobject_cast<QScrollBar*>(watched);
+    const int id = sb ? IdOf(sb) : -1;
+    if (id < 0) return QDialog::eventFilter(watched, event);
+    auto* ke = static_cast<QKeyEvent*>(event);
+    const int code = ScrollCodeOfKey(VirtualKeyOf(ke->key()));
+    if (code < 0 || ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    Scroll(id, code, ScrollPos(id));
+    return true;
 }
 
 void DialogBox::showEvent(QShowEvent* e) {
@@ -304,6 +348,21 @@ void DialogBox::Type(int id, const std::string& text) {
     auto it = controls_.find(id);
     if (it == controls_.end()) return;
     if (auto* e = qobject_cast<QLineEdit*>(it->second)) e->setText(Latin1(text));
+}
+
+// Shows the dialog first, so that Tab and the default button behave as on the screen.
+void DialogBox::Key(int qtKey, Qt::KeyboardModifiers modifiers) {
+    if (!isVisible()) {
+        show();
+        activateWindow();
+        QApplication::setActiveWindow(this);
+    }
+    const int id = FocusId();
+    QWidget* target = controls_.count(id) ? controls_[id] : this;
+    QKeyEvent press(QEvent::KeyPress, qtKey, modifiers);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers);
+    QCoreApplication::sendEvent(target, &release);
 }
 
 // Escape (and the close box) send Cancel, which the procedure treats as it likes.

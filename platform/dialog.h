@@ -49,7 +49,8 @@ class DialogBox : public QDialog {
     void SetScrollPos(int id, int pos);
     int ScrollPos(int id) const;
     void SetFocusTo(int id);
-    int FocusId() const { return focusId_; }
+    // The control with the keyboard focus (the one the procedure or Tab gave it to).
+    int FocusId() const;
     void EndDialog(int result);
     Dc* ControlDc(int id);       // swatch surfaces
     QColor SwatchPixel(int id);  // the colour in the middle of a swatch, for tests
@@ -59,15 +60,20 @@ class DialogBox : public QDialog {
     void Scroll(int id, int code, int pos = 0);
     void Type(int id, const std::string& text);
     void Escape();
+    // A key pressed and released on the control with the focus, as a user would type it.
+    void Key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
   protected:
     void reject() override;
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Build();
     QWidget* MakeField(const DialogControl& c);
     bool Send(int msg, std::uint32_t wParam, std::int64_t lParam);
+    void FocusFirstTabStop();
+    int IdOf(const QWidget* w) const;
 
     DialogResource res_;
     DialogProc proc_;

@@ -48,4 +48,28 @@ inline int VirtualKeyOf(int qtKey) {
     return 0;
 }
 
+// The scroll code a horizontal scroll bar with the focus makes of a key: Left and Up step back
+// a line, Right and Down forward, PgUp and PgDn a page, Home and End to either end; -1 for
+// keys it leaves alone.
+inline int ScrollCodeOfKey(int virtualKey) {
+    switch (virtualKey) {
+        case VK_LEFT:
+        case VK_UP:
+            return SB_LINELEFT;
+        case VK_RIGHT:
+        case VK_DOWN:
+            return SB_LINERIGHT;
+        case VK_PRIOR:
+            return SB_PAGELEFT;
+        case VK_NEXT:
+            return SB_PAGERIGHT;
+        case VK_HOME:
+            return SB_TOP;
+        case VK_END:
+            return SB_BOTTOM;
+        default:
+            return -1;
+    }
+}
+
 }  // namespace zem

@@ -97,6 +97,9 @@ int ScriptedUi::DialogBoxModal(QWidget* owner, const DialogResource& res, Dialog
                 case DialogStep::kInspect:
                     st.inspect(d);
                     break;
+                case DialogStep::kKey:
+                    d.Key(st.code);
+                    break;
             }
         }
     }

@@ -34,10 +34,10 @@ class QtUi : public UiDriver {
 
 // One step of a scripted dialog.
 struct DialogStep {
-    enum Kind { kClick, kScroll, kType, kEscape, kInspect };
+    enum Kind { kClick, kScroll, kType, kEscape, kInspect, kKey };
     Kind kind = kClick;
     int id = 0;
-    int code = 0;  // scroll code
+    int code = 0;  // scroll code; Qt key of a kKey step
     int pos = 0;   // thumb position
     int times = 1;
     std::string text;
@@ -64,6 +64,13 @@ struct DialogStep {
         return s;
     }
     static DialogStep Escape() { return Make(kEscape); }
+    // A key on the control with the focus (the dialog is shown for it).
+    static DialogStep Key(int qtKey, int times = 1) {
+        DialogStep s = Make(kKey);
+        s.code = qtKey;
+        s.times = times;
+        return s;
+    }
     static DialogStep Inspect(std::function<void(DialogBox&)> f) {
         DialogStep s = Make(kInspect);
         s.inspect = std::move(f);
