@@ -5,6 +5,7 @@
 #include "app/startupscreen.h"
 #include "chart/graphscreen.h"
 #include "screens/analysisscreen.h"
+#include "tables/tableviewscreen.h"
 
 namespace zem {
 
@@ -12,6 +13,7 @@ void RegisterScreens(ScreenTable& table, Context& ctx) {
     table.Add(ScreenStartup, std::make_unique<StartupScreen>(ctx));
     table.Add(ScreenAnalysis, std::make_unique<AnalysisScreen>(ctx));
     table.Add(ScreenGraph, std::make_unique<GraphScreen>(ctx));
+    table.Add(ScreenTableView, std::make_unique<TableViewScreen>(ctx));
 }
 
 }  // namespace zem
