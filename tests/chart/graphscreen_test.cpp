@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/menus.h"
 #include "app/program.h"
 #include "chart/graphrender.h"
 #include "platform/surface.h"
@@ -235,9 +236,10 @@ TEST_F(GraphScreenTest, SlideShowStepsOnTheTimerAndStopsOnLeaving) {
 TEST_F(GraphScreenTest, ComparisonColumnLeavesForTheTableView) {
     st().columns[1].params[0] = 180;  // the demo table's second column becomes a comparison
     EnterGraph();
-    // No table view in this build yet: the hub takes over.
-    EXPECT_EQ(p->app.screenId, ScreenExists(p->ctx, ScreenTableView) ? ScreenTableView : ScreenAnalysis);
-    EXPECT_EQ(p->window.Menu(), nullptr);
+    // Without a table view in the build the hub takes over.
+    const bool view = ScreenExists(p->ctx, ScreenTableView);
+    EXPECT_EQ(p->app.screenId, view ? ScreenTableView : ScreenAnalysis);
+    EXPECT_EQ(p->window.Menu(), view ? ScreenMenu(ScreenTableView) : nullptr);
 }
 
 TEST_F(GraphScreenTest, NotesColumnShowsTheNotesAndEndsTheDrawing) {
