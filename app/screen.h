@@ -28,6 +28,7 @@ class ScreenTable {
         return it == screens_.end() ? nullptr : it->second.get();
     }
     bool Has(int id) const { return Find(id) != nullptr; }
+    void Remove(int id) { screens_.erase(id); }
 
   private:
     std::map<int, std::unique_ptr<Screen>> screens_;

@@ -1,5 +1,7 @@
 #include "screens/analysisscreen.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include "app/windowsize.h"
 #include "platform/controls.h"
 #include "platform/dc.h"
+#include "platform/keys.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "screens/digitstring.h"
@@ -40,11 +43,44 @@ constexpr std::int32_t kMaxTargetPrice = 3276799;  // 32767.99: what a target's 
 // Comparison kinds (price, volume, earnings and PE comparison) give tables of symbols.
 constexpr int kFirstComparisonKind = 180;
 
+bool ListMovingKey(int key) {
+    return key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END || key == VK_UP ||
+           key == VK_DOWN;
+}
+
+}  // namespace
+
+// The table list's own moving keys would walk past the defined tables into the spare ones and
+// page by the rows it shows; they act through the screen's key handling instead. Installed
+// before CHPROC's filter, so CHPROC still sees every key first.
+class TableListKeys : public QObject {
+  public:
+    TableListKeys(QObject* parent, std::function<void(int)> listKey)
+        : QObject(parent), listKey_(std::move(listKey)) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
+        if (!ListMovingKey(key)) return false;
+        listKey_(key);
+        return true;
+    }
+
+  private:
+    std::function<void(int)> listKey_;
+};
+
+namespace {
+
 bool GreenButton(int id) {
     return id == 101 || id == 103 || id == 105 || id == 106 || id == 108 || id == 110;
 }
 
 }  // namespace
+
+AnalysisScreen::AnalysisScreen(Context& ctx) : ctx_(ctx) {}
+AnalysisScreen::~AnalysisScreen() = default;
 
 int AnalysisScreen::X(int x) const { return x * ctx_.store.drawWidth / 620; }
 int AnalysisScreen::Y(int y) const { return y * ctx_.store.drawHeight / 450; }
@@ -89,7 +125,12 @@ int AnalysisScreen::CreateOrSize(bool create) {
     if (controlsExist_) {
         win.MoveControl(kList, listRect);
     } else {
-        win.CreateList(kList, listRect);
+        ListBox* list = win.CreateList(kList, listRect);
+        listKeys_ = std::make_unique<TableListKeys>(nullptr, [this](int key) {
+            focusArea = 2;
+            ListKey(key);
+        });
+        list->installEventFilter(listKeys_.get());
         filter_ = SubclassControls(ctx_, CHPROC(), nav_);
         controlsExist_ = true;
     }
@@ -100,6 +141,10 @@ int AnalysisScreen::CreateOrSize(bool create) {
         windowSized_ = true;
         SizeWindowForDrawing(ctx_);
     }
+    // The graph screen hands a comparison table back here while there is no table view.
+    if (create && ctx_.app.previousScreen == ScreenGraph && CurrentTableIsComparison() &&
+        !ScreenExists(ctx_, ScreenTableView))
+        NotAvailable();
     return kStay;
 }
 
@@ -201,10 +246,24 @@ void AnalysisScreen::ListKey(int key) {
     if (list) list->SetCurSel(st.currentTable);
 }
 
+bool AnalysisScreen::CurrentTableIsComparison() const {
+    const Store& st = ctx_.store;
+    if (st.columns.empty() || st.currentTable < 0 || st.currentTable >= st.maxTables) return false;
+    return ColumnOf(st, st.currentTable, 0).params[0] >= kFirstComparisonKind;
+}
+
+void AnalysisScreen::NotAvailable() {
+    ctx_.ui.MessageBox(&ctx_.win, kNotAvailableText, kCaption, MB_OK | MB_ICONHAND);
+}
+
 int AnalysisScreen::Leave(int screen) {
-    // Screens of later work are not part of every build; their commands do nothing until then.
-    if (!ScreenExists(ctx_, screen) && screen != ScreenExit) return kStay;
+    // A screen this build does not have yet: say so and stay, never a silent dead end.
+    if (!ScreenExists(ctx_, screen) && screen != ScreenExit) {
+        NotAvailable();
+        return kStay;
+    }
     filter_.reset();
+    listKeys_.reset();
     ctx_.win.DestroyControl(kList);
     for (const ButtonDef& b : kButtons) ctx_.win.DestroyControl(b.id);
     controlsExist_ = false;
@@ -224,6 +283,11 @@ int AnalysisScreen::Command(int id, int notify) {
             ListBox* list = ctx_.win.List(kList);
             const int sel = list ? list->GetCurSel() : -1;
             if (sel < 0) return kStay;
+            if (sel > st.lastTable) {
+                // A spare slot below the defined tables: the selection stays where it was.
+                list->SetCurSel(st.currentTable);
+                return kStay;
+            }
             if (sel != st.currentTable) {
                 st.currentTable = sel;
                 return kStay;
@@ -232,8 +296,7 @@ int AnalysisScreen::Command(int id, int notify) {
         }
         case kShowTable: {
             focusArea = 2;
-            const int kind = st.columns.empty() ? 0 : ColumnOf(st, st.currentTable, 0).params[0];
-            return Leave(kind < kFirstComparisonKind ? ScreenGraph : ScreenTableView);
+            return Leave(CurrentTableIsComparison() ? ScreenTableView : ScreenGraph);
         }
         case kNextSymbol:
             remember(1, 0);
@@ -309,19 +372,20 @@ void AnalysisScreen::ModifySymbol() {
     const auto v1 = ReadPrice(r.textBuf, kMaxTargetPrice);
     const auto v2 = ReadPrice(r.textBuf2, kMaxTargetPrice);
 
+    if (!v1 || !v2) {
+        // A price the record cannot hold, or a text that is no price: the whole entry is
+        // refused, the name typed before it included.
+        ctx_.ui.MessageBox(&ctx_.win, "Invalid Price", kCaption, MB_OK | MB_ICONHAND);
+        return;
+    }
     SelectSymbol(st, SelectMode::kLoad, st.currentSymbol);
     StockRecord& rec = *st.curRecord;
     std::memset(rec.name, ' ', kNameLength);
     std::memcpy(rec.name, name.data(), name.size());
-    if (!v1 || !v2) {
-        // A price the record cannot hold, or a text that is no price: the targets stay.
-        ctx_.ui.MessageBox(&ctx_.win, "Invalid Price", kCaption, MB_OK | MB_ICONHAND);
-    } else {
-        rec.target1Whole = static_cast<std::int16_t>(*v1 / 100);
-        rec.targetCents = static_cast<std::int16_t>((*v1 % 100) * 100 + rec.targetCents % 100);
-        rec.target2Whole = static_cast<std::int16_t>(*v2 / 100);
-        rec.targetCents = static_cast<std::int16_t>((rec.targetCents / 100) * 100 + *v2 % 100);
-    }
+    rec.target1Whole = static_cast<std::int16_t>(*v1 / 100);
+    rec.targetCents = static_cast<std::int16_t>((*v1 % 100) * 100 + rec.targetCents % 100);
+    rec.target2Whole = static_cast<std::int16_t>(*v2 / 100);
+    rec.targetCents = static_cast<std::int16_t>((rec.targetCents / 100) * 100 + *v2 % 100);
     st.dataChanged = 1;
     StoreRecord(st, st.currentSymbol);
     if (WriteStockFile(st) != 0)

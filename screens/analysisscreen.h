@@ -4,6 +4,7 @@
 // and edits a symbol's company name and target prices.
 
 #include <QRect>
+#include <functional>
 #include <memory>
 
 #include "app/screen.h"
@@ -12,10 +13,15 @@
 namespace zem {
 
 struct DrawItem;
+class TableListKeys;
+
+// The message for a command whose screen this build does not have yet.
+inline constexpr char kNotAvailableText[] = "Function Not Available Yet";
 
 class AnalysisScreen : public Screen {
   public:
-    explicit AnalysisScreen(Context& ctx) : ctx_(ctx) {}
+    explicit AnalysisScreen(Context& ctx);
+    ~AnalysisScreen() override;
     int Handle(Message& m) override;
 
     // Focus memory: 1 left column, 2 table list, 3 right column; the button row 0-4.
@@ -45,6 +51,8 @@ class AnalysisScreen : public Screen {
     void ListKey(int key);
     int Command(int id, int notify);
     int Leave(int screen);
+    bool CurrentTableIsComparison() const;
+    void NotAvailable();
     void ModifySymbol();
     void FillList();
     QRect Place(int x, int y, int w, int h) const;
@@ -56,6 +64,7 @@ class AnalysisScreen : public Screen {
     bool windowSized_ = false;
     NavState nav_;
     std::unique_ptr<NavFilter> filter_;
+    std::unique_ptr<TableListKeys> listKeys_;
 };
 
 }  // namespace zem

@@ -116,6 +116,113 @@ TEST(AnalysisScreen, ListKeysOnMainWindowClampToTables) {
 
 std::string Name(const StockRecord& r) { return std::string(r.name, 19); }
 
+// The list's own keys act through the screen: pages of 10 tables, Home and End at the first and
+// the last defined table, never into the spare slots below them.
+TEST(AnalysisScreen, ListKeysStayWithinTheDefinedTables) {
+    Harness h;
+    Program& p = h.Start();
+    const int last = p.store.lastTable;
+    ASSERT_GT(last, 10);
+    ASSERT_LT(last, p.store.maxTables - 1);  // spare slots follow
+    struct Case {
+        int from;
+        int key;
+        int to;
+    };
+    const Case cases[] = {
+        {0, Qt::Key_PageDown, 10},      {last - 3, Qt::Key_PageDown, last},
+        {last, Qt::Key_PageDown, last}, {last, Qt::Key_Down, last},
+        {0, Qt::Key_End, last},         {5, Qt::Key_PageUp, 0},
+        {15, Qt::Key_PageUp, 5},        {0, Qt::Key_Up, 0},
+        {last, Qt::Key_Home, 0},        {3, Qt::Key_Down, 4},
+    };
+    ListBox* list = p.window.List(100);
+    for (const Case& c : cases) {
+        p.store.currentTable = c.from;
+        list->SetCurSel(c.from);
+        p.window.SetFocusTo(100);
+        h.Key(c.key);
+        EXPECT_EQ(p.store.currentTable, c.to) << c.from << " key " << c.key;
+        EXPECT_EQ(list->GetCurSel(), c.to) << c.from << " key " << c.key;
+        EXPECT_EQ(Analysis(p).focusArea, 2);
+    }
+    // Two pages from the first table: 20, not wherever the list's own paging would land.
+    p.store.currentTable = 0;
+    list->SetCurSel(0);
+    h.Key(Qt::Key_PageDown);
+    h.Key(Qt::Key_PageDown);
+    EXPECT_EQ(p.store.currentTable, std::min(20, last));
+}
+
+TEST(AnalysisScreen, SpareTableRowsCannotBeSelected) {
+    Harness h;
+    Program& p = h.Open();
+    ProbeScreen& graph = AddProbe(p, ScreenGraph);
+    h.Start();
+    const int spare = p.store.lastTable + 1;
+    ASSERT_LT(spare, p.store.maxTables);
+    h.ListClick(100, spare);
+    h.ListClick(100, spare);
+    EXPECT_EQ(p.store.currentTable, 0);
+    EXPECT_EQ(p.window.List(100)->GetCurSel(), 0);
+    EXPECT_EQ(graph.creates, 0);
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+}
+
+// Every command whose screen the build lacks says so once and leaves the hub as it was.
+TEST(AnalysisScreen, CommandsOfAbsentScreensSayNotAvailable) {
+    struct Case {
+        int button;
+        int screen;
+    };
+    const Case cases[] = {{103, ScreenTableView}, {104, ScreenUpdateDate}, {106, ScreenHistory},
+                          {107, ScreenDaily},     {108, ScreenTableEdit},  {109, ScreenEarnings}};
+    for (const Case& c : cases) {
+        Harness h;
+        Program& p = h.Open();
+        p.screens.Remove(c.screen);
+        h.Start();
+        h.Click(c.button);
+        ASSERT_EQ(h.ui.boxes.size(), 1u) << c.button;
+        EXPECT_EQ(h.ui.boxes[0].text, "Function Not Available Yet");
+        EXPECT_EQ(h.ui.boxes[0].caption, "ZemWin");
+        EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+        EXPECT_TRUE(Analysis(p).controlsExist());
+    }
+}
+
+TEST(AnalysisScreen, ComparisonTableWithoutTableViewSaysNotAvailable) {
+    Harness h;
+    Program& p = h.Open();
+    p.screens.Remove(ScreenTableView);
+    h.Start();
+    ColumnOf(p.store, 0, 0).params[0] = 180;
+    p.window.SetFocusTo(100);
+    h.Key(Qt::Key_Return);
+    ASSERT_EQ(h.ui.boxes.size(), 1u);
+    EXPECT_EQ(h.ui.boxes[0].text, "Function Not Available Yet");
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+    EXPECT_TRUE(Analysis(p).controlsExist());
+}
+
+// The graph screen hands a comparison table picked there back to the hub, which says why.
+TEST(AnalysisScreen, ComparisonTableFromTheGraphSaysNotAvailable) {
+    Harness h;
+    Program& p = h.Open();
+    p.screens.Remove(ScreenTableView);
+    h.Start();
+    h.ListClick(100, 1);
+    h.ListClick(100, 1);
+    ASSERT_EQ(p.app.screenId, ScreenGraph);
+    ASSERT_TRUE(h.ui.boxes.empty());
+    ColumnOf(p.store, 1, 0).params[0] = 180;
+    p.window.Invalidate(true);
+    h.Pump();
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+    ASSERT_EQ(h.ui.boxes.size(), 1u);
+    EXPECT_EQ(h.ui.boxes[0].text, "Function Not Available Yet");
+}
+
 TEST(AnalysisScreen, ModifySymbolEditsNameAndTargetsAndWritesTheStockFile) {
     Harness h;
     Program& p = h.Start();
@@ -160,8 +267,10 @@ TEST(AnalysisScreen, ModifySymbolShowsTargetsAndKeepsAnUnchangedName) {
     EXPECT_EQ(r.targetCents, 4507);
 }
 
+// The entry is refused as a whole: the new name typed before the bad price changes nothing,
+// neither in the record nor on disk.
 TEST(AnalysisScreen, InvalidTargetPricesAreRefusedAndNothingChanges) {
-    for (const char* bad : {"12a.00", "1.2.3", "40000.00", "-5"}) {
+    for (const char* bad : {"12a.00", "1.2.3", "40000.00", "-5", "abc"}) {
         Harness h;
         Program& p = h.Start();
         StockRecord& r = *p.store.curRecord;
@@ -169,15 +278,23 @@ TEST(AnalysisScreen, InvalidTargetPricesAreRefusedAndNothingChanges) {
         r.target2Whole = 8;
         r.targetCents = 102;
         StoreRecord(p.store, p.store.currentSymbol);
-        h.ui.Expect("CompName", {DialogStep::Ok()});
+        const std::string name = Name(r);
+        const std::string file = "DATA/" + std::string(r.symbol, 4) + ".DAT";
+        const std::string before = h.ReadFile(file);
+        h.ui.Expect("CompName", {DialogStep::Type(15, "NEW NAME"), DialogStep::Ok()});
         h.ui.Expect("TgtPrice", {DialogStep::Type(15, bad), DialogStep::Ok()});
         h.Click(105);
         ASSERT_EQ(h.ui.boxes.size(), 1u) << bad;
         EXPECT_EQ(h.ui.boxes[0].text, "Invalid Price");
         EXPECT_EQ(h.ui.boxes[0].caption, "ZemWin");
-        EXPECT_EQ(r.target1Whole, 7);
-        EXPECT_EQ(r.target2Whole, 8);
-        EXPECT_EQ(r.targetCents, 102);
+        SelectSymbol(p.store, SelectMode::kLoad, p.store.currentSymbol);
+        StockRecord& now = *p.store.curRecord;
+        EXPECT_EQ(Name(now), name) << bad;
+        EXPECT_EQ(now.target1Whole, 7);
+        EXPECT_EQ(now.target2Whole, 8);
+        EXPECT_EQ(now.targetCents, 102);
+        EXPECT_EQ(p.store.dataChanged, 0);
+        EXPECT_EQ(h.ReadFile(file), before) << bad;
     }
 }
 
