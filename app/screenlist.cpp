@@ -5,6 +5,7 @@
 #include "app/startupscreen.h"
 #include "chart/graphscreen.h"
 #include "screens/analysisscreen.h"
+#include "tables/tableeditscreen.h"
 #include "tables/tableviewscreen.h"
 
 namespace zem {
@@ -14,6 +15,7 @@ void RegisterScreens(ScreenTable& table, Context& ctx) {
     table.Add(ScreenAnalysis, std::make_unique<AnalysisScreen>(ctx));
     table.Add(ScreenGraph, std::make_unique<GraphScreen>(ctx));
     table.Add(ScreenTableView, std::make_unique<TableViewScreen>(ctx));
+    table.Add(ScreenTableEdit, std::make_unique<TableEditScreen>(ctx));
 }
 
 }  // namespace zem

@@ -1,5 +1,6 @@
 #include "platform/ui.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <algorithm>
 #include <cctype>
@@ -102,6 +103,17 @@ int ScriptedUi::DialogBoxModal(QWidget* owner, const DialogResource& res, Dialog
                     break;
             }
         }
+    }
+    // A dialog shown for its keys hands the activation back to its owner, as a modal loop does.
+    const bool keyed = std::any_of(steps.begin(), steps.end(), [](const DialogStep& st) {
+        return st.kind == DialogStep::kKey;
+    });
+    if (keyed && d.isVisible()) d.hide();
+    if (keyed && owner && owner->window()->isVisible()) {
+        // The platform reports the dialog's window gone first; then the owner is active again.
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(owner->window());
+        owner->window()->activateWindow();
     }
     if (!d.Ended()) {
         // A script that leaves the dialog open would hang a real user; end it as OK would.
