@@ -283,8 +283,9 @@ int AnalysisScreen::Command(int id, int notify) {
             ListBox* list = ctx_.win.List(kList);
             const int sel = list ? list->GetCurSel() : -1;
             if (sel < 0) return kStay;
-            if (sel > st.lastTable) {
-                // A spare slot below the defined tables: the selection stays where it was.
+            // The first spare slot after the defined tables can be selected, so that MODIFY
+            // TABLE builds a new table there; the slots below it stay out of reach.
+            if (sel > st.lastTable + 1) {
                 list->SetCurSel(st.currentTable);
                 return kStay;
             }
@@ -292,6 +293,7 @@ int AnalysisScreen::Command(int id, int notify) {
                 st.currentTable = sel;
                 return kStay;
             }
+            if (sel > st.lastTable) return kStay;  // a spare table has nothing to display
             [[fallthrough]];
         }
         case kShowTable: {

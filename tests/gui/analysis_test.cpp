@@ -154,17 +154,23 @@ TEST(AnalysisScreen, ListKeysStayWithinTheDefinedTables) {
     EXPECT_EQ(p.store.currentTable, std::min(20, last));
 }
 
-TEST(AnalysisScreen, SpareTableRowsCannotBeSelected) {
+TEST(AnalysisScreen, OnlyTheFirstSpareTableRowCanBeSelected) {
     Harness h;
     Program& p = h.Open();
     ProbeScreen& graph = AddProbe(p, ScreenGraph);
     h.Start();
-    const int spare = p.store.lastTable + 1;
+    const int spare = p.store.lastTable + 2;
     ASSERT_LT(spare, p.store.maxTables);
     h.ListClick(100, spare);
     h.ListClick(100, spare);
     EXPECT_EQ(p.store.currentTable, 0);
     EXPECT_EQ(p.window.List(100)->GetCurSel(), 0);
+    EXPECT_EQ(graph.creates, 0);
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+    // The first spare slot can be chosen for a new table, but there is nothing to display.
+    h.ListClick(100, spare - 1);
+    h.ListClick(100, spare - 1);
+    EXPECT_EQ(p.store.currentTable, spare - 1);
     EXPECT_EQ(graph.creates, 0);
     EXPECT_EQ(p.app.screenId, ScreenAnalysis);
 }
