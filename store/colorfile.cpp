@@ -52,7 +52,7 @@ std::string EncodeColorFile(const Store& st) {
 
 int ReadColorFile(Store& st) {
     const std::string path = SlotPath(st, ColorFileSlot(st));
-    const auto text = path.empty() ? std::nullopt : FsOf(st).ReadFile(path);
+    const auto text = path.empty() ? std::nullopt : FsOf(st).ReadFile(path, file_limit::kSmallText);
     if (!text) {
         st.status = 4;
         return 4;

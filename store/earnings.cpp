@@ -76,7 +76,7 @@ void LoadEarnings(Store& st) {
     const int remembered = st.currentSymbol;
     FileSystem& fs = st.fs != nullptr ? *st.fs : DefaultFileSystem();
     const std::string path = SlotPath(st, kEpsFile);
-    const auto text = path.empty() ? std::nullopt : fs.ReadFile(path);
+    const auto text = path.empty() ? std::nullopt : fs.ReadFile(path, file_limit::kEarnings);
     if (!text) {
         AppendLog(st, "\nOpen Failed For EPS File : " + SlotName(st, kEpsFile));
         return;

@@ -7,12 +7,24 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace zem {
 
 namespace disk {
+
+int OpenRegularFile(const std::string& path, std::size_t* size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        ::close(fd);
+        return -1;
+    }
+    // Reads of a regular file do not block; the flag only kept the open from waiting on a pipe.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    *size = static_cast<std::size_t>(info.st_size);
+    return fd;
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
@@ -45,7 +57,8 @@ int CreateTempBeside(const std::string& path, std::string* temp) {
     *temp = path + ".tmpXXXXXX";
     const int fd = ::mkstemp(temp->data());
     if (fd < 0) return -1;
-    // A new file gets the usual permissions rather than mkstemp's 0600; a replaced one keeps its own.
+    // A new file gets the usual permissions rather than mkstemp's 0600; a replaced one keeps its
+    // own.
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0) {
         ::fchmod(fd, old.st_mode & 07777);
@@ -69,13 +82,29 @@ void SyncDirectory(const std::string& dir) { disk::SyncPath(dir, O_RDONLY | O_DI
 
 }  // namespace
 
-std::optional<std::string> DiskFileSystem::ReadFile(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+std::optional<std::string> DiskFileSystem::ReadFile(const std::string& path, std::size_t maxBytes) {
+    std::size_t size = 0;
+    const int fd = disk::OpenRegularFile(path, &size);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> bytes;
+    if (size <= maxBytes) {
+        // One byte more than the size tells a file that grew since it was measured.
+        std::string buffer(size + 1, '\0');
+        std::size_t got = 0;
+        bool failed = false;
+        while (got < buffer.size()) {
+            const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) failed = true;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (!failed && got <= maxBytes) {
+            buffer.resize(got);
+            bytes = std::move(buffer);
+        }
+    }
+    ::close(fd);
     return bytes;
 }
 

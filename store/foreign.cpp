@@ -119,7 +119,7 @@ int LoadForeignCache(Store& st) {
         ShowProgress(st, " LOADING STOCK CACHE : (%4.4d) ", i);
         const std::string name = DataFileName(st, rec);
         if (name.empty()) continue;
-        const auto bytes = FilesOf(st).ReadFile(HostPath(st, name));
+        const auto bytes = FilesOf(st).ReadFile(HostPath(st, name), file_limit::kForeignFile);
         if (!bytes) {
             (void)AppendLog(st, "\nOpen failed for file " + name, /*force=*/true);
             continue;

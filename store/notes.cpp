@@ -17,7 +17,7 @@ Notes ReadNotes(Store& st, std::string_view symbol) {
     notes.name = NotesName(st, symbol);
     if (notes.name.empty()) return notes;
     FileSystem& fs = st.fs != nullptr ? *st.fs : DefaultFileSystem();
-    const auto text = fs.ReadFile(HostPath(st, notes.name));
+    const auto text = fs.ReadFile(HostPath(st, notes.name), file_limit::kNotes);
     if (!text) return notes;
     notes.found = true;
     // Notes are typed by hand: a last line without its line end is still shown. A line longer

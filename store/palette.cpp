@@ -42,7 +42,7 @@ int ReadPaletteFile(Store& st) {
     if (st.maxColors == 16) return 0;
     FileSystem& fs = st.fs != nullptr ? *st.fs : DefaultFileSystem();
     const std::string path = SlotPath(st, kPaletteFile);
-    const auto text = path.empty() ? std::nullopt : fs.ReadFile(path);
+    const auto text = path.empty() ? std::nullopt : fs.ReadFile(path, file_limit::kSmallText);
     if (!text) {
         st.status = 4;
         return 4;

@@ -122,7 +122,7 @@ std::string ConfigurationEcho(const Store& st) {
 
 int ReadParameterFile(Store& st) {
     const std::string path = SlotPath(st, kParmsFile);
-    const auto text = path.empty() ? std::nullopt : FsOf(st).ReadFile(path);
+    const auto text = path.empty() ? std::nullopt : FsOf(st).ReadFile(path, file_limit::kSmallText);
     if (!text) {
         st.status = 4;
         return 4;

@@ -128,7 +128,7 @@ void ApplyStartList(Store& st, std::string_view text) {
 int ReadStartList(Store& st) {
     FileSystem& fs = st.fs != nullptr ? *st.fs : DefaultFileSystem();
     const std::string& path = st.fileNames[kStartList];
-    const auto text = path.empty() ? std::nullopt : fs.ReadFile(path);
+    const auto text = path.empty() ? std::nullopt : fs.ReadFile(path, file_limit::kSmallText);
     if (!text) {
         st.status = 4;
         return 4;

@@ -72,7 +72,7 @@ int LoadCache(Store& st) {
         ShowProgress(st, " LOADING STOCK CACHE : (%4.4d) ", i);
         const std::string name = StockFileName(st, st.workRecord);
         if (name.empty()) continue;
-        const auto bytes = FilesOf(st).ReadFile(HostPath(st, name));
+        const auto bytes = FilesOf(st).ReadFile(HostPath(st, name), file_limit::kStockFile);
         if (!bytes) continue;  // no file: the blank record stays
         if (DecodeStockFile(*bytes, frame, st.workRecord)) (void)StoreRecord(st, i);
     }
@@ -80,7 +80,7 @@ int LoadCache(Store& st) {
 }
 
 int LoadIndexRecord(Store& st) {
-    const auto bytes = FilesOf(st).ReadFile(HostPath(st, kIndexFileName));
+    const auto bytes = FilesOf(st).ReadFile(HostPath(st, kIndexFileName), file_limit::kStockFile);
     if (!bytes) return st.status = 4;
     (void)BlankRecord(st, 0);
     StockRecord record = st.indexRecord;

@@ -107,7 +107,7 @@ void PrepareForeignRecord(Store& st, int symbol, const StockListEntry& entry) {
 }  // namespace
 
 int ReadStockList(Store& st, bool blankCacheWindow) {
-    const auto text = FilesOf(st).ReadFile(SlotPath(st, kStockList));
+    const auto text = FilesOf(st).ReadFile(SlotPath(st, kStockList), file_limit::kStockList);
     if (!text) return st.status = 4;
     int symbol = 0;
     for (const StockListEntry& entry : ParseStockList(*text, st.dataMode)) {

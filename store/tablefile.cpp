@@ -133,7 +133,7 @@ std::string EncodeTableFile(const Store& st) {
 
 int ReadTableFile(Store& st) {
     const std::string path = SlotPath(st, kTableFile);
-    const auto text = path.empty() ? std::nullopt : FsOf(st).ReadFile(path);
+    const auto text = path.empty() ? std::nullopt : FsOf(st).ReadFile(path, file_limit::kTableFile);
     if (!text) {
         st.status = 4;
         return 4;

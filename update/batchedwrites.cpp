@@ -52,13 +52,14 @@ std::vector<std::string> BatchedDiskWrites::Commit() {
     return failed;
 }
 
-std::optional<std::string> BatchedDiskWrites::ReadFile(const std::string& path) {
+std::optional<std::string> BatchedDiskWrites::ReadFile(const std::string& path,
+                                                       std::size_t maxBytes) {
     // Whatever is read sees every rewrite done so far.
     if (!pending_.empty()) {
         std::vector<std::string> failed = Commit();
         failed_.insert(failed_.end(), failed.begin(), failed.end());
     }
-    return disk_.ReadFile(path);
+    return disk_.ReadFile(path, maxBytes);
 }
 
 bool BatchedDiskWrites::WriteFileAtomic(const std::string& path, std::string_view bytes) {

@@ -26,7 +26,7 @@ class BatchedDiskWrites : public FileSystem {
     // because the new one could not be made durable or put in place.
     std::vector<std::string> Commit();
 
-    std::optional<std::string> ReadFile(const std::string& path) override;
+    std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes) override;
     bool WriteFileAtomic(const std::string& path, std::string_view bytes) override;
     bool AppendFile(const std::string& path, std::string_view bytes, bool truncate) override;
     bool Exists(const std::string& path) override;

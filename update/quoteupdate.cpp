@@ -71,7 +71,7 @@ void StartPass(Store& st, UpdateState& u, UpdateLog& log) {
     FileSystem& fs = st.fs != nullptr ? *st.fs : DefaultFileSystem();
     const std::string path = SlotPath(st, kQuoteFile);
     std::optional<std::string> bytes;
-    if (!path.empty()) bytes = fs.ReadFile(path);
+    if (!path.empty()) bytes = fs.ReadFile(path, SIZE_MAX);
     if (!bytes) {
         log.Show(Format(">>> Open Failed For Quote File: %s", SlotName(st, kQuoteFile).c_str()));
         u.openFailed = true;

@@ -25,7 +25,7 @@ FileSystem& FsOf(Store& st) { return st.fs != nullptr ? *st.fs : DefaultFileSyst
 std::optional<std::string> ReadTemplate(Store& st, int slot) {
     const std::string path = SlotPath(st, slot);
     if (path.empty()) return std::nullopt;
-    std::optional<std::string> bytes = FsOf(st).ReadFile(path);
+    std::optional<std::string> bytes = FsOf(st).ReadFile(path, file_limit::kTemplate);
     if (!bytes) return std::nullopt;
     std::string text;
     text.reserve(bytes->size());

@@ -25,9 +25,9 @@ namespace zem::family_test {
 
 class CountingDisk : public DiskFileSystem {
   public:
-    std::optional<std::string> ReadFile(const std::string& path) override {
+    std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes) override {
         if (path.ends_with(".DAT")) ++stockReads;
-        return DiskFileSystem::ReadFile(path);
+        return DiskFileSystem::ReadFile(path, maxBytes);
     }
     int stockReads = 0;
 };

@@ -65,8 +65,8 @@ TEST(FileSystem, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     for (auto& e : std::filesystem::directory_iterator(dir.Path())) (void)e, ++entries;
     EXPECT_EQ(entries, 1);
     EXPECT_FALSE(disk.WriteFileAtomic(dir.Path("missing/dir/f.txt"), "x"));
-    EXPECT_EQ(disk.ReadFile(dir.Path("nothing")), std::nullopt);
-    EXPECT_EQ(disk.ReadFile(dir.Path()), std::nullopt);  // a directory is not a file
+    EXPECT_EQ(disk.ReadFile(dir.Path("nothing"), 100), std::nullopt);
+    EXPECT_EQ(disk.ReadFile(dir.Path(), 100), std::nullopt);  // a directory is not a file
 }
 
 TEST(FileSystem, AppendCreatesAppendsAndTruncates) {

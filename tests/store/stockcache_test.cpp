@@ -6,6 +6,7 @@
 
 #include "stock_test_support.h"
 #include "store/access.h"
+#include "store/filesystem.h"
 #include "store/stockfile.h"
 #include "store/stockfiles.h"
 
@@ -146,15 +147,17 @@ TEST(LoadCache, DamagedStockFilesLeaveBlankRecords) {
     const std::string full = EncodeStockFile(WithCloses(100), 94, ws.st.yearStart[2]);
     ws.dir.Write("DATA/CUT.DAT", full.substr(0, full.size() - 300));
     ws.dir.Write("DATA/EMPTY.DAT", "");
-    // An oversized file: its 13 lines, then megabytes of overlong lines that are ignored.
+    // An oversized file (its 13 lines, then megabytes more) is damaged and not loaded; a file
+    // just within the size limit still is.
     ws.dir.Write("DATA/HUGE.DAT", full + std::string(3'000'000, 'x') + "\r\n");
-    ws.List("CUT DAT 1\r\nEMPTY DAT 1\r\nHUGE DAT 1\r\n");
+    ws.dir.Write("DATA/LONG.DAT", full + std::string(file_limit::kStockFile - full.size(), 'x'));
+    ws.List("CUT DAT 1\r\nEMPTY DAT 1\r\nHUGE DAT 1\r\nLONG DAT 1\r\n");
     ASSERT_EQ(LoadCache(ws.st), 0);
-    for (int s = 1; s <= 2; ++s) {
+    for (int s = 1; s <= 3; ++s) {
         ASSERT_EQ(LoadRecord(ws.st, s), s);
-        EXPECT_EQ(CloseOf(ws.st.workRecord, 0), 0);
+        EXPECT_EQ(CloseOf(ws.st.workRecord, 519), 0) << s;
     }
-    ASSERT_EQ(LoadRecord(ws.st, 3), 3);
+    ASSERT_EQ(LoadRecord(ws.st, 4), 4);
     EXPECT_EQ(CloseOf(ws.st.workRecord, 519), 100);
 }
 

@@ -22,7 +22,7 @@ TEST(BatchedWrites, PendingUntilReadOrCommitThenInPlace) {
         ASSERT_TRUE(st.fs->WriteFileAtomic(root.Path("b.txt"), "new"));
         EXPECT_EQ(root.Read("a.txt"), "old");  // a crash now leaves the old file
         EXPECT_TRUE(st.fs->Exists(root.Path("b.txt")));
-        EXPECT_EQ(st.fs->ReadFile(root.Path("a.txt")).value_or(""), "second");
+        EXPECT_EQ(st.fs->ReadFile(root.Path("a.txt"), 100).value_or(""), "second");
         ASSERT_TRUE(st.fs->WriteFileAtomic(root.Path("b.txt"), "newer"));
         EXPECT_TRUE(batch.Commit().empty());
         EXPECT_EQ(root.Read("b.txt"), "newer");
