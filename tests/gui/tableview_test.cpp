@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <filesystem>
 #include <fstream>
 
@@ -19,6 +20,13 @@
 #include "store/log.h"
 #include "store/tablefile.h"
 #include "tables/tableviewscreen.h"
+
+// Qt's own route of a key press through the window's shortcuts (menu mnemonics), as a real key
+// press takes it before the widget sees the key.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
+                                               Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(),
+                                               bool autorep = false, ushort count = 1);
 
 namespace zem::test {
 namespace {
@@ -312,6 +320,29 @@ TEST(TableView, LogTableAppendsWhatZemTablePrints) {
     const TableView& v = View(p).view();
     const int lastSymbol = v.rowOrder[static_cast<std::size_t>(v.rowTotal - 4)] + 1;
     EXPECT_EQ(p.store.loadedSymbol, lastSymbol > p.store.stockCount ? 0 : lastSymbol);
+}
+
+// The commands without keys of their own sit in the "&Other" popup: Alt+O opens it and the
+// underlined letter chooses.
+TEST(TableView, OtherMenuFromTheKeyboard) {
+    Harness h;
+    Program& p = h.Start();
+    h.Click(AnalysisScreen::kDisplayTable);
+    ASSERT_EQ(p.app.screenId, ScreenTableView);
+    const int symbol = p.store.currentSymbol;
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_TRUE(qt_sendShortcutOverrideEvent(focus, 0, Qt::Key_O, Qt::AltModifier, "o"));
+    h.Pump();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, "n");
+    QCoreApplication::sendEvent(popup, &press);
+    h.Pump();
+    EXPECT_EQ(p.store.currentSymbol, symbol + 1);  // "&Next Symbol"
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    h.Key(Qt::Key_D, "d");  // the keys reach the screen again
+    EXPECT_EQ(View(p).firstRow, 1);
 }
 
 }  // namespace
