@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "engine/engine.h"
 #include "engine/kinds.h"
 #include "platform/dc.h"
 #include "platform/ui.h"
@@ -147,6 +148,21 @@ void BM_OpenSymbolTable(benchmark::State& state) {
     state.counters["symbols"] = b.ws.st.stockCount;
 }
 BENCHMARK(BM_OpenSymbolTable)->Unit(benchmark::kMillisecond);
+
+// The computation alone (select, ComputeTable), for comparison: what the opening adds to it is
+// the screen's own work (layout, sorting, drawing the first page).
+void BM_ComputeSymbolTableOnly(benchmark::State& state) {
+    Bench& b = TheBench();
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.StartUp();
+        b.ws.st.currentTable = kSymbolTable;
+        state.ResumeTiming();
+        SelectSymbol(b.ws.st, SelectMode::kLoad, b.ws.st.currentSymbol);
+        ComputeTable(b.ws.st, b.ws.eng);
+    }
+}
+BENCHMARK(BM_ComputeSymbolTableOnly)->Unit(benchmark::kMillisecond);
 
 void BM_PaintDayPage(benchmark::State& state) {
     Bench& b = TheBench();
