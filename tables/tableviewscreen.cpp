@@ -37,6 +37,9 @@ int TableViewScreen::textRows() const { return std::max(1, ctx_.app.textRows); }
 int TableViewScreen::Handle(Message& m) {
     switch (m.code) {
         case WM_CREATE:
+            // Entering lays the grid out for the window as it is, so the first page is right
+            // before the window is ever resized.
+            LayOut();
             ctx_.store.groupFirst = 0;
             return Create();
         case WM_SIZE:
@@ -59,10 +62,7 @@ int TableViewScreen::Handle(Message& m) {
     }
 }
 
-// Entering lays the grid out for the window as it is, so the first page is right before the
-// window is ever resized.
 int TableViewScreen::Create() {
-    LayOut();
     computed_ = false;
     ctx_.win.SetBackground(ctx_.app.darkBlue);
     ctx_.win.SetFocusTo(-1);
