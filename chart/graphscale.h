@@ -33,7 +33,8 @@ void ShareScales(std::span<const ColumnDef> columns, std::vector<ScaleRange>& ra
 // other kind the smallest step with t x step >= high - low, 0 for a flat or empty range.
 std::int64_t ScaleStep(const ScaleRange& r, int ticks, int kind);
 
-// The text of a scale label: "%8ld" for volumes, " %6ld.%2.2d" (or with "-") otherwise.
+// The text of a scale label: "%8ld" for volumes, otherwise the whole part with its sign in a
+// field of seven, a point and the hundredths (" 1234.50", "-25.06" padded alike).
 std::string ScaleLabelText(std::int64_t value, int kind);
 
 // Whether a column's statistics say it has data (minimum and maximum are not the empty marks).

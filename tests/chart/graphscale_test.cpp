@@ -56,8 +56,12 @@ TEST(GraphScale, PriceLabelsFromBottomToTop) {
 TEST(GraphScale, LabelTexts) {
     EXPECT_EQ(ScaleLabelText(1001, 21), "    1001");
     EXPECT_EQ(ScaleLabelText(0, 26), "       0");
-    EXPECT_EQ(ScaleLabelText(-150, 20), "-     1.50");
-    EXPECT_EQ(ScaleLabelText(-5, 20), "-     0.05");
+    // The sign stands next to the digits, in the same field width as a positive value.
+    EXPECT_EQ(ScaleLabelText(150, 20), "      1.50");
+    EXPECT_EQ(ScaleLabelText(-150, 20), "     -1.50");
+    EXPECT_EQ(ScaleLabelText(-5, 20), "     -0.05");
+    EXPECT_EQ(ScaleLabelText(-2506, 20), "    -25.06");
+    EXPECT_EQ(ScaleLabelText(-123456789, 20), "-1234567.89");
     EXPECT_EQ(ScaleLabelText(123456789, 20), " 1234567.89");
     const auto vol = ScaleLabels(0, 1001, 210, 420, 21);
     ASSERT_EQ(vol.size(), 7u);
