@@ -38,17 +38,25 @@ constexpr int kNameInset = 14;    // a graph's name stands this far inside its t
 constexpr int kNotesIndent = 8;
 constexpr int kNotesTop = 22;
 
+// A printed line is as wide as the pen-width setting, 1 to 4 units.
+int PaperPenWidth(int penWidth) { return std::clamp(penWidth, 1, 4); }
+
 // Everything one paint shares.
 struct Painter {
     Dc& dc;
     Store& st;
     const Engine& eng;
-    const GraphState& gs;
+    GraphState& gs;
     const GraphColors& colors;
     GraphMap map;
     TextMetrics tm;
 
     QColor Slot(int s) const { return colors.slot[static_cast<std::size_t>(s)]; }
+    // The frame and the band boundaries: the Border colour's pen, or black on paper.
+    Pen BorderPen() const {
+        return colors.paper ? Pen{Pen::kSolid, PaperPenWidth(st.penWidth), Slot(kBorder)}
+                            : Pen{Pen::kSolid, 2, Slot(kBorder)};
+    }
     QPoint P(int x, int y) const { return {map.X(x), map.Y(y)}; }
     void Line(int x0, int y0, int x1, int y1) const { dc.Polyline({P(x0, y0), P(x1, y1)}); }
     void Text(int dx, int dy, QColor c, std::string_view s) const {
@@ -58,7 +66,7 @@ struct Painter {
 };
 
 void DrawFrame(const Painter& p) {
-    p.dc.SelectPen(Pen{Pen::kSolid, 2, p.Slot(kBorder)});
+    p.dc.SelectPen(p.BorderPen());
     p.dc.Polyline({p.P(kGraphLeft, 1), p.P(kGraphRight, 1), p.P(kGraphRight, kGraphBottom),
                    p.P(kGraphLeft, kGraphBottom), p.P(kGraphLeft, 1)});
 }
@@ -74,7 +82,7 @@ void DrawHashLines(const Painter& p) {
 
 // The band boundaries of a graph that does not touch the frame, and the middle line of a half.
 void DrawBandBoundaries(const Painter& p, const XRange& xr, int top, int bottom, int side) {
-    p.dc.SelectPen(Pen{Pen::kSolid, 2, p.Slot(kBorder)});
+    p.dc.SelectPen(p.BorderPen());
     if (top != 0 && top != kGraphBottom) p.Line(xr.left, top, xr.right, top);
     if (bottom != 0 && bottom != kGraphBottom) p.Line(xr.left, bottom, xr.right, bottom);
     if (side != kSideFull) p.Line(kGraphMiddle, top, kGraphMiddle, bottom);
@@ -116,26 +124,6 @@ std::string NameText(int column, const char* name) {
     return " [" + std::to_string(column + 1) + "] " + n + "  ";
 }
 
-// A notes column shows the symbol's notes in the graph area instead of graphs.
-void ShowNotes(const Painter& p, int y, QColor color) {
-    const Font old = p.dc.SelectFont(Font::SystemFixed());
-    const TextMetrics tm = p.dc.GetTextMetrics();
-    const int step = tm.height + tm.externalLeading + 1;
-    const std::string_view symbol(p.st.curRecord->symbol,
-                                  strnlen(p.st.curRecord->symbol, kSymbolLength));
-    const Notes notes = ReadNotes(p.st, symbol);
-    if (!notes.found) {
-        p.Text(kNotesIndent, y, color, "FILE NOT FOUND : " + notes.name + "    ");
-    } else {
-        const int rows = std::max(1, (p.map.height - kNotesTop) / step);
-        const std::size_t first = static_cast<std::size_t>(std::max(0, p.gs.notesLine));
-        for (std::size_t i = first; i < notes.lines.size() && i < first + static_cast<std::size_t>(rows);
-             ++i, y += step)
-            p.Text(kNotesIndent, y, color, notes.lines[i]);
-    }
-    p.dc.SelectFont(old);
-}
-
 // One column's graph. Returns false when the drawing ends with it.
 bool DrawColumn(const Painter& p, std::size_t c, const ColumnDef& col, GraphPaintResult& result) {
     const int kind = col.params[0];
@@ -158,9 +146,13 @@ bool DrawColumn(const Painter& p, std::size_t c, const ColumnDef& col, GraphPain
     DrawBandBoundaries(p, xr, top, bottom, s.side);
 
     const QColor color = p.Slot(kGraphColors + s.color);
-    p.dc.SelectPen(GraphPen(p.colors, s.color, p.st.penWidth));
+    p.dc.SelectPen(p.colors.paper ? Pen{Pen::kSolid, PaperPenWidth(p.st.penWidth), color}
+                                  : GraphPen(p.colors, s.color, p.st.penWidth));
     if (kind == kNotesKind) {
-        ShowNotes(p, p.map.Y(top) + kNotesTop, color);
+        // Notes belong to the screen: a printed page ends here without them.
+        if (!p.colors.paper)
+            ShowNotes(p.dc, p.st, p.gs, NotesPageRows(p.dc, p.map.height), p.map.Y(top) + kNotesTop,
+                      color);
         result.notes = true;
         return false;
     }
@@ -232,11 +224,44 @@ Pen GraphPen(const GraphColors& colors, int color, int penWidth) {
                colors.slot[static_cast<std::size_t>(kGraphColors + (color & 15))]};
 }
 
-GraphPaintResult PaintGraph(Dc& dc, Store& st, const Engine& eng, const GraphState& gs,
+GraphColors PaperColors(const GraphColors& screen) {
+    GraphColors paper = screen;
+    paper.slot.fill(QColor(Qt::black));
+    paper.slot[kBackground] = QColor(Qt::white);
+    paper.paper = true;
+    return paper;
+}
+
+int NotesPageRows(Dc& dc, int height) {
+    const Font old = dc.SelectFont(Font::SystemFixed());
+    const TextMetrics tm = dc.GetTextMetrics();
+    dc.SelectFont(old);
+    return std::max(1, (height - kNotesTop) / (tm.height + tm.externalLeading + 1));
+}
+
+void ShowNotes(Dc& dc, Store& st, GraphState& gs, int rows, int y, QColor color) {
+    const Font old = dc.SelectFont(Font::SystemFixed());
+    const TextMetrics tm = dc.GetTextMetrics();
+    dc.SetTextColor(color);
+    const std::string_view symbol(st.curRecord->symbol,
+                                  strnlen(st.curRecord->symbol, kSymbolLength));
+    const Notes notes = ReadNotes(st, symbol);
+    if (!notes.found) {
+        dc.TextOut(kNotesIndent, y, "FILE NOT FOUND : " + notes.name + "    ");
+    } else {
+        for (const std::string& line : NextNotesPage(notes.lines, gs.notesLine, rows)) {
+            dc.TextOut(kNotesIndent, y, line);
+            y += tm.height + tm.externalLeading + 1;
+        }
+    }
+    dc.SelectFont(old);
+}
+
+GraphPaintResult PaintGraph(Dc& dc, Store& st, const Engine& eng, GraphState& gs,
                             const GraphColors& colors, int width, int height) {
     GraphPaintResult result;
     Painter p{dc, st, eng, gs, colors, GraphMap{std::max(width, 1), std::max(height, 1)}, {}};
-    dc.FillRect(0, 0, width, height, p.Slot(kBackground));
+    if (!colors.paper) dc.FillRect(0, 0, width, height, p.Slot(kBackground));
     const Font oldFont =
         dc.SelectFont(Font::Variable((height - kBandHeight * height / 40) * 10 / kBandHeight,
                                      width / 120));

@@ -22,7 +22,14 @@ struct GraphColors {
     std::array<QColor, 32> slot{};
     int backgroundNumber = 0;
     int hashNumber = 0;
+    // A printed page: no background fill, and the frame, band boundaries and graphs drawn
+    // with a solid pen as wide as the pen-width setting.
+    bool paper = false;
 };
+
+// The colours of a printed page: black lines and text on white. Hash lines are drawn or left
+// out by the screen's colour numbers, as on the screen.
+GraphColors PaperColors(const GraphColors& screen);
 
 struct GraphPaintResult {
     bool comparison = false;  // the drawing met a comparison column and stopped there
@@ -30,10 +37,21 @@ struct GraphPaintResult {
 };
 
 // Paints the graph with what the last computation left in the Engine and GraphState onto a
-// device of width x height device units (the 640 x 480 logical space scaled onto it). The Store
-// is read (the header's record, the calendar for the date axis, the notes of a notes column).
-GraphPaintResult PaintGraph(Dc& dc, Store& st, const Engine& eng, const GraphState& gs,
+// device of width x height units of the Dc (the 640 x 480 logical space scaled onto it). The
+// Store is read (the header's record, the calendar for the date axis, the notes of a notes
+// column); a notes column on the screen moves gs.notesLine on as ShowNotes does. On paper a
+// notes column ends the drawing without showing the notes.
+GraphPaintResult PaintGraph(Dc& dc, Store& st, const Engine& eng, GraphState& gs,
                             const GraphColors& colors, int width, int height);
+
+// The number of notes lines a window of the given height holds in the system font:
+// max(1, (height - 22) / (line height + 1)).
+int NotesPageRows(Dc& dc, int height);
+
+// Writes the next page of the current symbol's notes (at most rows lines, see NextNotesPage)
+// from (8, y) down in the given colour, or "FILE NOT FOUND : name    " when the notes file
+// cannot be read.
+void ShowNotes(Dc& dc, Store& st, GraphState& gs, int rows, int y, QColor color);
 
 // The pen of graph colour c: solid, width 2 at pen-width setting 4, else 1.
 Pen GraphPen(const GraphColors& colors, int color, int penWidth);

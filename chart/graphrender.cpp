@@ -4,17 +4,20 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QSaveFile>
-
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "app/app.h"
 #include "chart/graphpaint.h"
+#include "chart/graphprint.h"
 #include "chart/graphscreen.h"
 #include "chart/graphstate.h"
 #include "engine/engine.h"
 #include "platform/dc.h"
+#include "platform/printer.h"
 #include "store/store.h"
 
 namespace zem {
@@ -72,13 +75,10 @@ bool SavePng(const QImage& image, const std::string& path) {
     return file.commit();
 }
 
-}  // namespace
+const char kComparisonRefused[] = "the table has a comparison column; show it with zem table";
 
-int RenderGraphPng(Store& st, Engine& eng, const GraphRenderRequest& request, std::string* error) {
-    GuiForRender gui;
-    const App app = ColorsFromStore(st);
-    GraphState gs;
-    PrepareGraphPaint(st, eng, gs, kPaintSetUp);
+int RenderPng(Store& st, Engine& eng, GraphState& gs, const App& app,
+              const GraphRenderRequest& request, std::string* error) {
     QImage image(request.width, request.height, QImage::Format_RGB32);
     GraphPaintResult result;
     {
@@ -87,7 +87,7 @@ int RenderGraphPng(Store& st, Engine& eng, const GraphRenderRequest& request, st
         dc.Release();
     }
     if (result.comparison) {
-        if (error) *error = "the table has a comparison column; show it with zem table";
+        if (error) *error = kComparisonRefused;
         return kRenderFailed;
     }
     if (!SavePng(image, request.outPath)) {
@@ -95,6 +95,51 @@ int RenderGraphPng(Store& st, Engine& eng, const GraphRenderRequest& request, st
         return kRenderFailed;
     }
     return kRenderOk;
+}
+
+// The printed page, written by the PDF writer instead of a printer.
+int RenderPdf(Store& st, Engine& eng, GraphState& gs, const App& app,
+              const GraphRenderRequest& request, std::string* error) {
+    PrinterDc pdf;
+    pdf.SetPdfWriterFile(request.outPath);
+    const GraphPrintResult result =
+        PrintGraphPage(pdf, st, eng, gs, GraphColorsOf(app, st), request.width, request.height,
+                       /*keepComparison=*/false);
+    if (result.paint.comparison) {
+        if (error) *error = kComparisonRefused;
+        return kRenderFailed;
+    }
+    if (!result.printed) {
+        if (error) *error = "cannot write " + request.outPath;
+        return kRenderFailed;
+    }
+    return kRenderOk;
+}
+
+}  // namespace
+
+GraphFileType GraphFileTypeOf(const std::string& path) {
+    const auto dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.') return GraphFileType::kUnknown;
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext == "png") return GraphFileType::kPng;
+    if (ext == "pdf") return GraphFileType::kPdf;
+    return GraphFileType::kUnknown;
+}
+
+int RenderGraph(Store& st, Engine& eng, const GraphRenderRequest& request, std::string* error) {
+    if (request.type == GraphFileType::kUnknown) {
+        if (error) *error = "the output file must end in .png or .pdf";
+        return kRenderFailed;
+    }
+    GuiForRender gui;
+    const App app = ColorsFromStore(st);
+    GraphState gs;
+    PrepareGraphPaint(st, eng, gs, kPaintSetUp);
+    return request.type == GraphFileType::kPdf ? RenderPdf(st, eng, gs, app, request, error)
+                                               : RenderPng(st, eng, gs, app, request, error);
 }
 
 }  // namespace zem

@@ -1,7 +1,8 @@
 #pragma once
-// Renders the graph screen's picture offscreen to a PNG file, through the same computation and
-// paint as the window. Callable from code that does not use Qt itself (the headless companion):
-// this header includes no Qt.
+// Renders the graph screen's picture offscreen to a PNG file, or to a one-page vector PDF (the
+// printed page, black on white), through the same computation and paint as the window.
+// Callable from code that does not use Qt itself (the headless companion): this header
+// includes no Qt.
 
 #include <string>
 
@@ -10,19 +11,26 @@ namespace zem {
 struct Store;
 struct Engine;
 
+enum class GraphFileType { kUnknown, kPng, kPdf };
+
+// The type of picture a file name asks for, by its extension (".png", ".pdf", any case).
+GraphFileType GraphFileTypeOf(const std::string& path);
+
 struct GraphRenderRequest {
-    std::string outPath;  // host path of the PNG to write
-    int width = 1000;     // device units of the picture
+    std::string outPath;  // host path of the file to write
+    int width = 1000;     // device units of the picture; for a PDF the extent mapped onto the page
     int height = 740;
+    GraphFileType type = GraphFileType::kPng;
 };
 
 inline constexpr int kRenderOk = 0;
 inline constexpr int kRenderFailed = 2;
 
 // Draws st.currentTable for st.currentSymbol over the range st.rangeIndex, as the graph screen
-// does on entering it, and writes the PNG. The Store has been opened with its colours. Returns
-// kRenderOk, or kRenderFailed with one line in *error: a comparison column (such tables are
-// shown as tables) or a PNG that could not be written.
-int RenderGraphPng(Store& st, Engine& eng, const GraphRenderRequest& request, std::string* error);
+// does on entering it, and writes the file of the request's type. The Store has been opened
+// with its colours. Returns kRenderOk, or kRenderFailed with one line in *error: a comparison
+// column (such tables are shown as tables), an unknown file type or a file that could not be
+// written. A failed run leaves no file behind.
+int RenderGraph(Store& st, Engine& eng, const GraphRenderRequest& request, std::string* error);
 
 }  // namespace zem

@@ -66,11 +66,11 @@ std::string ScaleLabelText(std::int64_t value, int kind) {
     if (IsBarKind(kind)) {
         std::snprintf(buf, sizeof buf, "%8lld", static_cast<long long>(value));
     } else {
-        // The sign stands next to the digits: the whole part with its sign fills the field of
-        // seven that a blank and six digits fill for a positive value.
+        // A positive whole part is a blank and six digits; a negative one carries its sign next
+        // to the digits, padded to the same seven characters.
         const long long a = std::llabs(static_cast<long long>(value));
         char whole[32];
-        std::snprintf(whole, sizeof whole, "%s%lld", value < 0 ? "-" : "", a / 100);
+        std::snprintf(whole, sizeof whole, value < 0 ? "-%lld" : " %6lld", a / 100);
         std::snprintf(buf, sizeof buf, "%7s.%2.2lld", whole, a % 100);
     }
     return buf;

@@ -1,10 +1,14 @@
 #include "chart/graphscreen.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/app.h"
 #include "app/dialogs.h"
+#include "chart/graphprint.h"
 #include "engine/engine.h"
+#include "platform/printer.h"
+#include "platform/ui.h"
 #include "platform/window.h"
 #include "store/store.h"
 
@@ -17,6 +21,16 @@ const QColor kGrayBrush(192, 192, 192);
 
 // The slide show never ticks faster than this, so that a zero setting cannot starve the window.
 constexpr int kShortestTick = 100;
+
+constexpr char kCaption[] = "ZemWin";
+constexpr int kNotesPageTop = 22;
+constexpr int kNotesSlot = 7;
+constexpr int kElementColors = 8;
+constexpr int kGraphColorCount = 16;
+
+// The colour pickers move by 4 on a 16-colour display and by 10 through a larger palette.
+int ColorPage(const Store& st) { return st.maxColors > 16 ? 10 : 4; }
+int LastColor(const Store& st) { return std::max(0, st.maxColors - 1); }
 
 bool TableOptionMark(Store& st, char mark) {
     if (st.currentTable < 0 || static_cast<std::size_t>(st.currentTable) >= st.tables.size())
@@ -40,9 +54,11 @@ int GraphScreen::Handle(Message& m) {
     switch (m.code) {
         case WM_CREATE:
             gs_.active = true;
+            ctx_.app.textRows = NotesPageRows(ctx_.win.dc(), ctx_.win.ClientHeight());
             ctx_.win.Invalidate(true);
             return kStay;
         case WM_SIZE:
+            ctx_.app.textRows = NotesPageRows(ctx_.win.dc(), ctx_.win.ClientHeight());
             ctx_.win.Invalidate(true);
             return kStay;
         case WM_PAINT: return Paint();
@@ -61,7 +77,11 @@ int GraphScreen::Paint() {
     // While a dialog opened by a command is up the picture waits for it to close.
     if (ctx_.app.dlg.mode != 0 || ctx_.engine == nullptr) return kStay;
     Store& st = ctx_.store;
-    const int reason = gs_.paintReason;
+    int reason = gs_.paintReason;
+    if (reason == kPaintNotes) {
+        if (ShowNotesPage()) return kStay;
+        reason = kPaintDrawOnly;  // the notes are over: the graph as it was computed
+    }
     const GraphColors colors = GraphColorsOf(ctx_.app, st);
     ctx_.win.SetBackground(colors.slot[0]);
     if (reason == kPaintSetUp) gs_.notesLine = 0;
@@ -70,11 +90,82 @@ int GraphScreen::Paint() {
                             ctx_.win.ClientHeight());
     ctx_.win.SetBackground(kGrayBrush);
     gs_.paintReason = kPaintSetUp;
+    gs_.notesShown = 0;
     if (lastPaint_.comparison) {
         // The table view shows comparison tables; until it exists the hub takes over.
         return Leave(ScreenExists(ctx_, ScreenTableView) ? ScreenTableView : ScreenAnalysis);
     }
     return kStay;
+}
+
+// The next page of the notes in place of the graph; false when the last page was shown and the
+// graph returns.
+bool GraphScreen::ShowNotesPage() {
+    if (gs_.notesShown == 0) {
+        gs_.notesLine = 0;
+    } else if (gs_.notesLine == 0) {
+        return false;
+    }
+    gs_.notesShown = 1;
+    gs_.paintReason = kPaintSetUp;
+    const QColor background = ctx_.app.slotColor[0];
+    Dc& dc = ctx_.win.dc();
+    dc.FillRect(0, 0, ctx_.win.ClientWidth(), ctx_.win.ClientHeight(), background);
+    dc.SetBkColor(background);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_LEFT);
+    ShowNotes(dc, ctx_.store, gs_, ctx_.app.textRows, kNotesPageTop,
+              ctx_.app.slotColor[kNotesSlot]);
+    return true;
+}
+
+// colorsChanged is set even when the dialog leaves the colour as it was.
+void GraphScreen::ChooseElementColor(int slot) {
+    Store& st = ctx_.store;
+    st.colorsChanged = 1;
+    ctx_.app.dlg.colorSlot = slot;
+    const int current =
+        std::clamp<int>(st.colorSlots[static_cast<std::size_t>(slot)], 0, LastColor(st));
+    RunScrollPicker(ctx_, "GraphClr", 107, 0, LastColor(st), ColorPage(st), current);
+    Redraw(kPaintDrawOnly);
+}
+
+// One graph colour after the other while the dialog closes with NEXT (after 15 comes 0).
+void GraphScreen::DefinePalette() {
+    Store& st = ctx_.store;
+    st.colorsChanged = 1;
+    for (int n = 0;; n = (n + 1) % kGraphColorCount) {
+        RunScrollPicker(ctx_, "GraphCol", 177, 0, LastColor(st), ColorPage(st), n);
+        if (ctx_.app.dlg.mode != 1) break;
+    }
+    ctx_.app.dlg.mode = 0;
+    Redraw(kPaintDrawOnly);
+}
+
+// Settings 1 to 4, then 1 again; the graph pens are 2 units wide at 4.
+void GraphScreen::NextLineWidth() {
+    Store& st = ctx_.store;
+    st.penWidth = st.penWidth >= 4 || st.penWidth < 1 ? 1 : st.penWidth + 1;
+    const GraphColors colors = GraphColorsOf(ctx_.app, st);
+    for (int c = 0; c < kGraphColorCount; ++c)
+        ctx_.app.pens[static_cast<std::size_t>(16 + c)] = GraphPen(colors, c, st.penWidth);
+    Redraw(kPaintDrawOnly);
+}
+
+// The graph as it was last drawn, on paper; the screen stays as it is. A missing printer or a
+// refused job is said in a message box rather than passed over in silence.
+void GraphScreen::PrintGraph() {
+    if (ctx_.engine == nullptr) return;
+    PrinterDc printer;
+    if (!printFile_.empty()) printer.SetOutputFile(printFile_);
+    const GraphPrintResult r =
+        PrintGraphPage(printer, ctx_.store, *ctx_.engine, gs_, GraphColorsOf(ctx_.app, ctx_.store),
+                       ctx_.win.ClientWidth(), ctx_.win.ClientHeight());
+    if (r.printed) return;
+    const char* text = printer.failure() == PrinterDc::kNoPrinter
+                           ? "No Printer Available"
+                           : "Graph Not Printed : The Printer Refused The Job";
+    ctx_.ui.MessageBox(&ctx_.win, text, kCaption, MB_OK | MB_ICONHAND);
 }
 
 void GraphScreen::Redraw(int reason) {
@@ -220,8 +311,21 @@ int GraphScreen::Command(int id) {
             Redraw(kPaintNewTable);
             return kStay;
         case kExit: return Leave(ScreenAnalysis);
+        case kPrintGraph:
+            PrintGraph();
+            return kStay;
+        case kLineWidth:
+            NextLineWidth();
+            return kStay;
+        case kPalette:
+            DefinePalette();
+            return kStay;
+        case kNotes:
+            Redraw(kPaintNotes);
+            return kStay;
         default:
-            // Print, line width, colours, palette and notes: not yet available.
+            if (id >= kFirstElementColor && id < kFirstElementColor + kElementColors)
+                ChooseElementColor(id - kFirstElementColor);
             return kStay;
     }
 }

@@ -2,8 +2,10 @@
 // Screen 3: the current table drawn as graphs for the current symbol, with the menu
 // "MenuGrph". Steps through symbols (also on the slide-show timer), tables and marked tables,
 // zooms one style to the full window, changes the range, and leaves for the table view or the
-// analysis screen. Notes, colours, line width and printing are later work: their commands are
-// accepted and do nothing yet.
+// analysis screen. Around the drawing: the symbol's notes page by page, the colours of the
+// screen elements and of the 16 graph colours, the line width, and printing the graph.
+
+#include <string>
 
 #include "app/screen.h"
 #include "chart/graphpaint.h"
@@ -46,8 +48,11 @@ public:
 
     GraphState& state() { return gs_; }
     const GraphPaintResult& lastPaint() const { return lastPaint_; }
+    // Prints through a PDF printer into this file instead of the default printer (machines
+    // without a printer, tests); empty: the default printer.
+    void SetPrintFile(std::string pdfPath) { printFile_ = std::move(pdfPath); }
 
-private:
+  private:
     int Paint();
     int Command(int id);
     int Key(int vk);
@@ -57,10 +62,16 @@ private:
     void StepMarked(int direction);
     void SetTimerValue();
     void Redraw(int reason);
+    bool ShowNotesPage();
+    void ChooseElementColor(int slot);
+    void DefinePalette();
+    void NextLineWidth();
+    void PrintGraph();
 
     Context& ctx_;
     GraphState gs_;
     GraphPaintResult lastPaint_;
+    std::string printFile_;
 };
 
 // The colours of the graph from the App's slot colours and the Store's colour numbers.

@@ -1,5 +1,7 @@
 #include "chart/graphstate.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "store/access.h"
 #include "store/store.h"
@@ -31,6 +33,24 @@ void ComputeGraph(Store& st, Engine& eng, GraphState& gs) {
     SelectCurrentSymbol(st);
     gs.ranges = ColumnScaleRanges(columns, eng);
     ShareScales(columns, gs.ranges);
+}
+
+std::vector<std::string> NextNotesPage(const std::vector<std::string>& lines, int& notesLine,
+                                       int rows) {
+    std::vector<std::string> page;
+    const std::size_t first = static_cast<std::size_t>(std::max(0, notesLine));
+    const std::size_t length = static_cast<std::size_t>(std::max(1, rows));
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        page.push_back(lines[i]);
+        if (page.size() == length) {
+            // A full page ends here even when nothing follows: the page after it is then
+            // empty and closes the notes.
+            notesLine = static_cast<int>(i + 1);
+            return page;
+        }
+    }
+    notesLine = 0;
+    return page;
 }
 
 void PrepareGraphPaint(Store& st, Engine& eng, GraphState& gs, int reason) {

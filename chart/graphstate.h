@@ -4,6 +4,7 @@
 // selecting the symbol, ComputeTable, the scale ranges and their sharing. Qt-free.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "chart/graphlayout.h"
@@ -29,8 +30,8 @@ struct GraphState {
     int zoomStyle = 0;   // 0, or the side x 16 + region being zoomed
     int timerOn = 0;
     bool active = false;  // the screen is current
-    int notesLine = 0;
-    int notesShown = 0;
+    int notesLine = 0;    // notes lines already shown; 0: the next page starts at the top
+    int notesShown = 0;   // 1 while the window shows a notes page instead of the graph
     ScaleLabelAssignment labels;     // scaleLabels, rightName, fullWidth
     std::vector<int> ticks;          // per column
     std::vector<ScaleRange> ranges;  // per column: the scale low and high
@@ -41,6 +42,11 @@ void AssignGraphLabels(const Store& st, GraphState& gs);
 
 // Selects currentSymbol, runs ComputeTable and sets each column's ticks and scale range.
 void ComputeGraph(Store& st, Engine& eng, GraphState& gs);
+
+// The next page of notes: the lines after the first notesLine, at most rows of them. notesLine
+// moves to where the page after it starts, or back to 0 when the notes ended on this page.
+std::vector<std::string> NextNotesPage(const std::vector<std::string>& lines, int& notesLine,
+                                       int rows);
 
 // Runs what a paint reason asks for before the drawing (labels and/or the computation).
 void PrepareGraphPaint(Store& st, Engine& eng, GraphState& gs, int reason);

@@ -1,6 +1,6 @@
 // zem graph: draws one table for one symbol as the graph screen does and writes the picture to
-// a PNG file. The drawing itself lives with the workstation (chart/graphrender.h); a build
-// without it says so.
+// a PNG file, or the printed page to a PDF file (the file type follows the extension). The drawing
+// itself lives with the workstation (chart/graphrender.h); a build without it says so.
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -63,9 +63,12 @@ int RunGraph(const Args& args, std::ostream& out, std::ostream& err) {
     const auto symbolText = args.Get("symbol");
     const auto outPath = args.Get("out");
     if (!tableText || !symbolText || !outPath || outPath->empty())
-        return Fail(err, "--table T, --symbol S and --out FILE.png are required");
+        return Fail(err, "--table T, --symbol S and --out FILE.png|FILE.pdf are required");
     GraphRenderRequest request;
     request.outPath = *outPath;
+    request.type = GraphFileTypeOf(*outPath);
+    if (request.type == GraphFileType::kUnknown)
+        return Fail(err, "--out must name a .png or .pdf file: " + *outPath);
     if (const auto size = args.Get("size"); size && !ParseSize(*size, &request.width, &request.height))
         return Fail(err, "--size must be WxH, each " + std::to_string(kSmallestSide) + ".." +
                              std::to_string(kLargestSide));
@@ -89,7 +92,7 @@ int RunGraph(const Args& args, std::ostream& out, std::ostream& err) {
     Engine eng;
     eng.Allocate(st.maxColumns);
     std::string error;
-    if (RenderGraphPng(st, eng, request, &error) != kRenderOk) return Fail(err, error);
+    if (RenderGraph(st, eng, request, &error) != kRenderOk) return Fail(err, error);
     return kExitOk;
 #else
     return Fail(err, "this build has no graph renderer (built without the workstation)");

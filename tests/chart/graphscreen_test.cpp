@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QImage>
-
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -174,14 +173,7 @@ TEST_F(GraphScreenTest, SymbolAndTablePickers) {
         Char('t');
         EXPECT_EQ(p->app.screenId, ScreenGraph);
     }
-    // Commands of later work are accepted and change nothing.
-    const int pen = st().penWidth;
-    for (int id : {GraphScreen::kPrintGraph, GraphScreen::kLineWidth, GraphScreen::kPalette,
-                   GraphScreen::kNotes, GraphScreen::kFirstElementColor})
-        Command(id);
-    EXPECT_EQ(st().penWidth, pen);
     EXPECT_EQ(p->app.screenId, ScreenGraph);
-    EXPECT_EQ(ui.dialogs.size(), 2u);  // no dialog for them
 }
 
 TEST_F(GraphScreenTest, ZoomOnAndOffAndRanges) {
@@ -276,7 +268,7 @@ TEST_F(GraphScreenTest, OnePicturePerDemoTable) {
         const fs::path png = out / ("graph_table_" + std::to_string(t + 1) + ".png");
         fs::remove(png);
         std::string error;
-        const int status = RenderGraphPng(st(), p->engine, {png.string(), 1000, 740}, &error);
+        const int status = RenderGraph(st(), p->engine, {png.string(), 1000, 740}, &error);
         if (comparison) {
             // Tables of symbols are shown as tables, never drawn.
             EXPECT_EQ(status, kRenderFailed) << "table " << t + 1;
