@@ -325,10 +325,11 @@ void TableEditScreen::ListKey(int key) {
 }
 
 int TableEditScreen::Leave() {
+    // Marked absent first: destroying the focused button hands the focus to the main window.
+    controlsExist_ = false;
     filter_.reset();
     ctx_.win.DestroyControl(kList);
     for (const ButtonDef& b : kButtons) ctx_.win.DestroyControl(b.id);
-    controlsExist_ = false;
     ctx_.app.screenId = ScreenAnalysis;
     return kEnterNewScreen;
 }

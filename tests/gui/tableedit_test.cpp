@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "app/dialogs.h"
 #include "chart/graphscreen.h"
+#include "cli/zem_runner.h"
 #include "engine/kinds.h"
 #include "harness.h"
 #include "platform/controls.h"
@@ -277,10 +279,10 @@ TEST(TableEdit, OtherRunsTheChainOfEachKind) {
          {{6, 0}, {3, 5}, {7, 20}},
          {{"ColChng", {ok}}, {"ValTime", {right(1), ok}}, {"ValTim2", {ok}}},
          {{6, 1}, {3, 6}, {7, 20}}},
-        {"momentum",
+        {"momentum, Escape taken as OK",
          51,
          {{6, 3}, {3, 10}},
-         {{"ColChng", {ok}}, {"ValTime", {ok}}},
+         {{"ColChng", {S::Escape()}}, {"ValTime", {S::Escape()}}},
          {{6, 3}, {3, 10}}},
         {"CCI",
          150,
@@ -321,6 +323,32 @@ TEST(TableEdit, OtherRunsTheChainOfEachKind) {
         EXPECT_EQ(p.store.tablesChanged, 1);
         EXPECT_EQ(Editor(p).focusArea, 3);
         EXPECT_EQ(Editor(p).focusRow, 3);
+    }
+}
+
+// OTHER asks for exactly the parameters the engine's registry says a kind reads, besides the
+// moving average, graph style and scale that the graph buttons set.
+TEST(TableEdit, OtherSetsWhatTheRegistrySaysEachKindReads) {
+    Harness h;
+    Program& p = EnterEditor(h);
+    constexpr std::int16_t kUntouched = 7777;  // outside every dialog's range
+    for (const KindInfo& k : Kinds()) {
+        if (k.flags & kFlagNull) continue;
+        SCOPED_TRACE(k.code);
+        ColumnDef& c = Col(p);
+        c.params[0] = static_cast<std::int16_t>(k.code);
+        for (int i = 1; i < kColumnParams; ++i) c.params[i] = kUntouched;
+        h.Click(209);  // every dialog answered with OK
+        std::set<int> written, read;
+        for (int i = 1; i < kColumnParams; ++i)
+            if (c.params[i] != kUntouched) written.insert(i);
+        const bool comparison = k.flags & kFlagComparison;
+        for (const KindParam& kp : k.params)
+            if (kp.index != 1 && kp.index != 8 && (kp.index != 2 || comparison))
+                read.insert(kp.index);
+        // Summation is asked for a change type like the column changes; it does not read it.
+        if (k.code == kColumnSummation) read.insert(6);
+        EXPECT_EQ(written, read);
     }
 }
 
@@ -496,6 +524,17 @@ TEST(TableEdit, ANewTableBuiltFromNothingSurvivesARestartAndIsDrawn) {
             EXPECT_EQ(now.params[i], i == 8 && was.params[i] == 0 ? 3 : was.params[i]) << c << i;
         EXPECT_EQ(Name27(now.colName), Name27(was.colName));
     }
+#ifdef ZEM_EXE
+    // The companion tool reads the same file.
+    const std::string root = h.zem2w().parent_path().string();
+    const auto run =
+        testing_support::RunZem("table --start " + (h.zem2w() / "START.ZEM").string() + " --root " +
+                                    root + " --table " + std::to_string(t + 1) + " --symbol 1",
+                                root);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("MY NEW TABLE"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("CLOSE       VOLUME      RSI"), std::string::npos) << run.out;
+#endif
     q.store.currentTable = t;
     q.window.Send(WM_COMMAND, AnalysisScreen::kShowTable);
     h.Pump();
