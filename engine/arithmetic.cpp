@@ -99,11 +99,21 @@ void ColumnMath(ColumnContext& ctx) {
         std::int32_t v = kNoData;
         if (x != kNoData && y != kNoData) {
             switch (op) {
-                case 0: v = ClampToCell(x + y); break;
-                case 1: v = ClampToCell(x - y); break;
-                case 2: v = ClampToCell((x / fA) * (y / fB) / 100); break;
-                case 3: v = y != 0 ? ClampToCell(x * scale / y) : kNoData; break;
-                default: v = ClampToCell(x); break;
+                case 0:
+                    v = ClampToCell(x + y);
+                    break;
+                case 1:
+                    v = ClampToCell(x - y);
+                    break;
+                case 2:
+                    v = ClampToCell((x / fA) * (y / fB) / 100);
+                    break;
+                case 3:
+                    v = y != 0 ? ClampToCell(x * scale / y) : kNoData;
+                    break;
+                default:
+                    v = ClampToCell(x);
+                    break;
             }
         }
         out[r] = v;

@@ -11,12 +11,18 @@ namespace {
 
 std::int64_t ApplySelection(std::int64_t x, int selection) {
     switch (selection) {
-        case 0: return x < 0 ? 0 : x;
-        case 1: return x > 0 ? 0 : x;
-        case 3: return x < 0 ? 0 : 100;
-        case 4: return x <= 0 ? 100 : 0;
-        case 5: return x == 0 ? 0 : (x < 0 ? -100 : 100);
-        default: return x;
+        case 0:
+            return x < 0 ? 0 : x;
+        case 1:
+            return x > 0 ? 0 : x;
+        case 3:
+            return x < 0 ? 0 : 100;
+        case 4:
+            return x <= 0 ? 100 : 0;
+        case 5:
+            return x == 0 ? 0 : (x < 0 ? -100 : 100);
+        default:
+            return x;
     }
 }
 
@@ -43,13 +49,19 @@ void ColumnChange(ColumnContext& ctx) {
         std::int64_t x = 0;
         bool none = false;
         switch (ctx.code) {
-            case kColumnChange: x = v - prev; break;
+            case kColumnChange:
+                x = v - prev;
+                break;
             case kColumnChangePercent:
                 none = prev == 0;
                 if (!none) x = (v - prev) * 10000 / prev;
                 break;
-            case kColumnChangeVsAvg: x = v * 10000 / base; break;
-            default: x = v > prev ? 1 : (v < prev ? -1 : 0); break;
+            case kColumnChangeVsAvg:
+                x = v * 10000 / base;
+                break;
+            default:
+                x = v > prev ? 1 : (v < prev ? -1 : 0);
+                break;
         }
         prev = v;
         if (none) {

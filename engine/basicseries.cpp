@@ -12,7 +12,8 @@ constexpr std::int32_t kPeCap = 9900;
 
 std::int32_t PriceEarnings(const Store& st, const StockRecord& rec, int p, std::int32_t close) {
     const std::int32_t e = EarningsAt(rec, YearOfDay(st, p), p % kYearDays);
-    const std::int32_t pe = e >= 1 ? ClampToCell(static_cast<std::int64_t>(close) * 100 / e) : kNoData;
+    const std::int32_t pe =
+        e >= 1 ? ClampToCell(static_cast<std::int64_t>(close) * 100 / e) : kNoData;
     // A day without positive earnings shows the cap too.
     return pe > kPeCap ? kPeCap : pe;
 }
@@ -41,9 +42,19 @@ void BasicSeries(ColumnContext& ctx) {
     const int code = ctx.code;
     // The earnings file's quarters reach the records first; the merge selects the table's
     // symbol again, reloading the WorkRecord.
-    if (code == kStockEarnings || code == kStockPe) LoadEarnings(st);
+    if (code == kStockEarnings || code == kStockPe) {
+        LoadEarnings(st);
+        ctx.eng.series.Forget();
+    }
     StockRecord& rec = ctx.Record();
     auto row = ctx.Row();
+    if (code == kStockPrice || code == kStockVolume || code == kTruncatedVolume) {
+        const DaySeries& s = ctx.Series();
+        const auto& value = code == kStockPrice ? s.close : s.volume;
+        for (std::size_t r = 0; r < kDays; ++r) row[r] = s.close[r] == 0 ? kNoData : value[r];
+        WindowValue(row, ctx.rowCount, ctx.Param(5), ctx.Param(6), ctx.Param(7));
+        return;
+    }
     for (int r = 0; r < kDays; ++r) {
         const int p = ctx.DayOfRow(r);
         const std::int32_t close = CloseAt(rec, p);
@@ -57,11 +68,19 @@ void BasicSeries(ColumnContext& ctx) {
             continue;
         }
         switch (code) {
-            case kStockPrice: row[r] = close; break;
+            case kStockPrice:
+                row[r] = close;
+                break;
             case kStockVolume:
-            case kTruncatedVolume: row[r] = VolumeAt(rec, p); break;
-            case kStockPe: row[r] = PriceEarnings(st, rec, p, close); break;
-            default: row[r] = TargetPrice(rec, code, close); break;
+            case kTruncatedVolume:
+                row[r] = VolumeAt(rec, p);
+                break;
+            case kStockPe:
+                row[r] = PriceEarnings(st, rec, p, close);
+                break;
+            default:
+                row[r] = TargetPrice(rec, code, close);
+                break;
         }
     }
     if (code == kTargetPrice1 || code == kTargetPrice2) {

@@ -21,18 +21,17 @@ std::int64_t TrailingMean(std::span<const std::int64_t> sum, std::size_t i, int 
 }  // namespace
 
 void CommodityChannelIndex(ColumnContext& ctx) {
-    DataDays days;
-    CollectDataDays(ctx, days);
     const int w = WindowDays(ctx.Param(6));
     const int m = ctx.Param(3);
-    const auto count = static_cast<std::size_t>(days.count);
     auto row = ctx.Row();
     std::fill(row.begin(), row.begin() + kDays, kNoData);
     if (w < 1) return;  // no window finds a close: no typical price
 
-    std::array<std::int32_t, kDays> hi{};
-    std::array<std::int32_t, kDays> lo{};
-    SlidingExtremes(std::span(days.close).first(count), w, hi, lo);
+    const DaySeries& series = ctx.SeriesWithExtremes(w);
+    const DataDays& days = series.days;
+    const auto count = static_cast<std::size_t>(days.count);
+    const auto& hi = series.high;
+    const auto& lo = series.low;
     std::array<std::int32_t, kDays> typical{};
     for (std::size_t k = 0; k < count; ++k) {
         const std::int64_t sum =

@@ -107,6 +107,7 @@ void Comparison(ColumnContext& ctx) {
         if (earnings && st.cacheFirst != mergedWindow) {
             mergedWindow = st.cacheFirst;
             LoadEarnings(st);
+            ctx.eng.series.Forget();
         }
         const std::int32_t v = SymbolResult(ctx, w1, w2);
         work[static_cast<std::size_t>(i)] = v;

@@ -27,9 +27,9 @@ bool IsBasicSeries(int code) { return code >= kStockPrice && code <= kTruncatedV
 
 // What one column does around its routine. Returns false at a null column, which ends the run.
 bool ComputeColumn(Store& st, Engine& eng, int column, int tableSymbol) {
-    const std::size_t at = static_cast<std::size_t>(st.currentTable) *
-                               static_cast<std::size_t>(st.maxColumns) +
-                           static_cast<std::size_t>(column);
+    const std::size_t at =
+        static_cast<std::size_t>(st.currentTable) * static_cast<std::size_t>(st.maxColumns) +
+        static_cast<std::size_t>(column);
     const ColumnDef& def = st.columns[at];
     ColumnContext ctx{st, eng, def, column, def.params[0], tableSymbol, def.params[1] % 300};
     const int averageKind = def.params[1] / 300;
@@ -63,9 +63,10 @@ void ComputeTable(Store& st, Engine& eng) {
     if (eng.columns != st.maxColumns || eng.columnWork.empty()) eng.Allocate(st.maxColumns);
     eng.comparisonSeen = false;
     eng.directional = {};
+    eng.series.Forget();
     const int tableSymbol = st.currentSymbol;
-    const auto needed = static_cast<std::size_t>(st.currentTable + 1) *
-                        static_cast<std::size_t>(st.maxColumns);
+    const auto needed =
+        static_cast<std::size_t>(st.currentTable + 1) * static_cast<std::size_t>(st.maxColumns);
     if (st.currentTable < 0 || st.columns.size() < needed) return;
     for (int c = 0; c < st.maxColumns; ++c) {
         if (!ComputeColumn(st, eng, c, tableSymbol)) break;

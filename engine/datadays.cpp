@@ -6,30 +6,55 @@
 
 namespace zem {
 
-void CollectDataDays(ColumnContext& ctx, DataDays& days, DataDaysVolumes volumes) {
-    const StockRecord& rec = ctx.Record();
+namespace {
+
+// Rows first .. last - 1 from ring day `day` on, without passing the ring's end.
+void DecodeRows(const StockRecord& rec, int first, int last, int day, DaySeries& s) {
+    for (int r = first, p = day; r < last; ++r, ++p) {
+        s.close[static_cast<std::size_t>(r)] = CloseAt(rec, p);
+        s.volume[static_cast<std::size_t>(r)] = VolumeAt(rec, p);
+    }
+}
+
+// The days with data of rows 0 .. kDays - 1 and the prefix sums of their volumes; the packed
+// volCents field is the volume times 100 plus the close's hundredths.
+void CollectDataDays(const StockRecord& rec, DaySeries& s) {
+    DataDays& days = s.days;
     int k = 0;
     days.volumeSum[0] = 0;
     days.packedSum[0] = 0;
-    int p = ctx.DayOfRow(0);
     for (int r = 0; r < kDays; ++r) {
-        const std::int32_t c = CloseAt(rec, p);
+        const auto ru = static_cast<std::size_t>(r);
+        const std::int32_t c = s.close[ru];
         if (c > 0) {
             const auto ku = static_cast<std::size_t>(k);
+            int p = s.oldestDay + r;
+            if (p >= kDays) p -= kDays;
             days.rowOf[ku] = static_cast<std::int16_t>(r);
             days.close[ku] = c;
-            if (volumes) {
-                days.volumeSum[ku + 1] = days.volumeSum[ku] + VolumeAt(rec, p);
-                days.packedSum[ku + 1] = days.packedSum[ku] + rec.volCents[p];
-            }
-            days.dayOfRow[static_cast<std::size_t>(r)] = static_cast<std::int16_t>(k);
+            days.volumeSum[ku + 1] = days.volumeSum[ku] + s.volume[ru];
+            days.packedSum[ku + 1] = days.packedSum[ku] + rec.volCents[p];
+            days.dayOfRow[ru] = static_cast<std::int16_t>(k);
             ++k;
         } else {
-            days.dayOfRow[static_cast<std::size_t>(r)] = -1;
+            days.dayOfRow[ru] = -1;
         }
-        if (++p == kDays) p = 0;
     }
     days.count = k;
+}
+
+}  // namespace
+
+void DecodeSeries(const StockRecord& rec, int symbol, int oldestDay, DaySeries& s) {
+    s.record = &rec;
+    s.symbol = symbol;
+    s.oldestDay = oldestDay;
+    s.extremesWindow = 0;
+    // Two straight segments: the oldest day to the ring's end, then its start.
+    const int wrap = kDays - oldestDay;
+    DecodeRows(rec, 0, wrap, oldestDay, s);
+    DecodeRows(rec, wrap, kDays, 0, s);
+    CollectDataDays(rec, s);
 }
 
 // Blocks of w values, each with its running extremes from its start (hi, lo) and towards its

@@ -30,10 +30,26 @@ struct DataDays {
     std::array<std::int64_t, kDays + 1> packedSum;  // the same for the packed volCents
 };
 
-enum DataDaysVolumes : bool { kClosesOnly = false, kWithVolumes = true };
+// The selected record's days in row order, decoded once and read by every column of a table
+// that looks at the closes and volumes: the rows from the oldest ring day on, the days with data
+// among them, and the sliding extremes of the last window length asked for.
+struct DaySeries {
+    const StockRecord* record = nullptr;  // what was decoded; nullptr: nothing (yet)
+    int symbol = -1;
+    int oldestDay = 0;                       // ring day of row 0
+    std::array<std::int32_t, kDays> close;   // per row: CloseAt (0 without data)
+    std::array<std::int32_t, kDays> volume;  // per row: VolumeAt
+    DataDays days;                           // with the volume sums
+    int extremesWindow = 0;                  // w of high/low; 0: none computed
+    std::array<std::int32_t, kDays> high;    // SlidingExtremes of days.close over w days
+    std::array<std::int32_t, kDays> low;
 
-// Collects the record the context has selected (the table's symbol).
-void CollectDataDays(ColumnContext& ctx, DataDays& days, DataDaysVolumes volumes = kClosesOnly);
+    // Drops what was decoded, after the record may have been reloaded or changed.
+    void Forget() { record = nullptr; }
+};
+
+// Decodes day `oldestDay` onwards (0 <= oldestDay < kDays) of `rec` into `s`.
+void DecodeSeries(const StockRecord& rec, int symbol, int oldestDay, DaySeries& s);
 
 // hi[k] and lo[k] := the highest and lowest of v[max(0, k - w + 1) .. k] for k < v.size(), w >= 1.
 void SlidingExtremes(std::span<const std::int32_t> v, int w, std::span<std::int32_t> hi,

@@ -46,6 +46,27 @@ void ForEachDayChange(const StockRecord& rec, int oldestDay, Step&& step) {
     }
 }
 
+// Calls step(r, change) for rows 1 .. 519 of a decoded series, as ForEachDayChange does on its
+// record.
+template <class Step>
+void ForEachDayChange(const DaySeries& s, Step&& step) {
+    for (std::size_t r = 1; r < kDays; ++r) {
+        DayChange d;
+        d.close = s.close[r];
+        d.volume = s.volume[r];
+        std::size_t prev = r - 1;
+        d.prevClose = s.close[prev];
+        if (d.prevClose == 0 && r >= 2) {
+            prev = r - 2;
+            d.prevClose = s.close[prev];
+        }
+        d.prevVolume = s.volume[prev];
+        const int day = s.oldestDay + static_cast<int>(prev);
+        d.prevDay = day >= kDays ? day - kDays : day;
+        step(static_cast<int>(r), d);
+    }
+}
+
 // The running sums of the cumulative family (on balance volume, price volume trend, the volume
 // indices): row 0 and every row without both closes are kNoData, the others the sum so far of
 // add(change) over the rows with both closes.
@@ -54,7 +75,7 @@ void CumulativeSeries(ColumnContext& ctx, Add&& add) {
     auto row = ctx.Row();
     row[0] = kNoData;
     std::int64_t acc = 0;
-    ForEachDayChange(ctx.Record(), ctx.DayOfRow(0), [&](int r, const DayChange& d) {
+    ForEachDayChange(ctx.Series(), [&](int r, const DayChange& d) {
         const auto ru = static_cast<std::size_t>(r);
         if (d.prevClose <= 0 || d.close <= 0) {
             row[ru] = kNoData;

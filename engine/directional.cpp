@@ -17,8 +17,6 @@ namespace {
 enum Scratch { kTrueRange = 0, kPlusMovement = 1, kMinusMovement = 2 };
 
 void ComputeMovementSeries(ColumnContext& ctx, int w, int m) {
-    DataDays days;
-    CollectDataDays(ctx, days);
     auto tr = ctx.eng.WriteScratch(kTrueRange);
     auto pdm = ctx.eng.WriteScratch(kPlusMovement);
     auto mdm = ctx.eng.WriteScratch(kMinusMovement);
@@ -27,11 +25,12 @@ void ComputeMovementSeries(ColumnContext& ctx, int w, int m) {
     std::fill(mdm.begin(), mdm.begin() + kDays, kNoData);
 
     const int n = WindowDays(w);
-    const auto count = static_cast<std::size_t>(days.count);
     if (n > 0) {
-        std::array<std::int32_t, kDays> hi{};
-        std::array<std::int32_t, kDays> lo{};
-        SlidingExtremes(std::span(days.close).first(count), n, hi, lo);
+        const DaySeries& series = ctx.SeriesWithExtremes(n);
+        const DataDays& days = series.days;
+        const auto count = static_cast<std::size_t>(days.count);
+        const auto& hi = series.high;
+        const auto& lo = series.low;
         const auto span = static_cast<std::size_t>(n);
         // The second window of day k is the first window of day k - w; it is empty (and the row
         // without values) until w days with data lie below the first.

@@ -57,8 +57,8 @@ std::int32_t EarningsWindow(const StockRecord& rec, int year, int day, int lo, i
         m += 12;
         ey -= 1;
     }
-    const std::int64_t first = year < ey ? 0 : static_cast<std::int64_t>(year - ey) * 260 -
-                                                   m * 260 / 12 + day;
+    const std::int64_t first =
+        year < ey ? 0 : static_cast<std::int64_t>(year - ey) * 260 - m * 260 / 12 + day;
     std::int64_t sum = 0;
     std::int64_t count = 0;
     std::int32_t low = kNoData;

@@ -9,16 +9,15 @@
 namespace zem {
 
 void EaseOfMovement(ColumnContext& ctx) {
-    DataDays days;
-    CollectDataDays(ctx, days, kWithVolumes);
     const int n = WindowDays(ctx.Param(3));
     auto row = ctx.Row();
     std::fill(row.begin(), row.begin() + kDays, kNoData);
     if (n < 1) return;
+    const DaySeries& series = ctx.SeriesWithExtremes(n);
+    const DataDays& days = series.days;
     const auto count = static_cast<std::size_t>(days.count);
-    std::array<std::int32_t, kDays> hi{};
-    std::array<std::int32_t, kDays> lo{};
-    SlidingExtremes(std::span(days.close).first(count), n, hi, lo);
+    const auto& hi = series.high;
+    const auto& lo = series.low;
     const auto span = static_cast<std::size_t>(n);
     // The second window (the n days with data before the first) is that of day k - n; the first
     // n days with data have none.

@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/datadays.h"
 #include "store/records.h"
 
 namespace zem {
@@ -53,17 +54,18 @@ struct Engine {
     // ComputeTable calls it itself when the Store's maxColumns differs from `columns`.
     void Allocate(int maxColumns);
 
-    int columns = 0;                        // maxColumns the areas are sized for
-    std::vector<std::int32_t> columnWork;   // (columns + 3) rows x kRowLength, row-major
+    int columns = 0;                       // maxColumns the areas are sized for
+    std::vector<std::int32_t> columnWork;  // (columns + 3) rows x kRowLength, row-major
     std::vector<std::int32_t> columnResults;
-    std::vector<int> rowCount;              // per column: rows its last computation filled
+    std::vector<int> rowCount;  // per column: rows its last computation filled
 
     std::vector<std::int16_t> rankWork = std::vector<std::int16_t>(kRankRows * kRankCells, 0);
-    int rankWorkReady = 0;                  // set once RankWork is filled; never cleared
+    int rankWorkReady = 0;  // set once RankWork is filled; never cleared
 
     DirectionalReuse directional;
-    bool comparisonSeen = false;            // a comparison column was computed in this run
-    int stockHeader = 0;                    // set by kinds that show the stock; cleared by users
+    DaySeries series;             // the selected record's days, see ColumnContext
+    bool comparisonSeen = false;  // a comparison column was computed in this run
+    int stockHeader = 0;          // set by kinds that show the stock; cleared by users
 
     // Row c of ColumnWork / ColumnResults (kRowLength cells).
     std::span<std::int32_t> Work(int row) {

@@ -14,7 +14,11 @@ namespace zem {
 struct Store;
 
 // The average of a column: params[1] = kind * 300 + days; any other kind is simple.
-enum AverageKind : int { kSimpleAverageKind = 0, kWeightedAverageKind = 1, kExponentialAverageKind = 2 };
+enum AverageKind : int {
+    kSimpleAverageKind = 0,
+    kWeightedAverageKind = 1,
+    kExponentialAverageKind = 2
+};
 
 // valueType of a value window: 0 minimum, 1 maximum, anything else the average.
 inline constexpr int kMinimumValue = 0;

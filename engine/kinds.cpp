@@ -14,15 +14,19 @@ namespace {
 // option for every graphed kind (the table view and graph screen read them).
 constexpr KindParam kNoParams[] = {{2, "graph style"}, {8, "scale option"}};
 constexpr KindParam kPriceParams[] = {
-    {1, "average"}, {2, "graph style"}, {3, "other symbol (0 = table's, s + 1 = symbol s)"},
-    {5, "value type"}, {6, "window start"}, {7, "window end"}, {8, "scale option"}};
-constexpr KindParam kWindowParams[] = {{1, "average"},      {2, "graph style"},
-                                       {5, "value type"},   {6, "window start"},
-                                       {7, "window end"},   {8, "scale option"}};
-constexpr KindParam kMathParams[] = {
-    {1, "average"},          {2, "graph style"}, {4, "hundredths of the constant"},
-    {5, "operation 0-7"},    {6, "column A (1-based, 0 = none)"},
-    {7, "column B (1-based) or whole part of the constant"}, {8, "scale option"}};
+    {1, "average"},     {2, "graph style"},  {3, "other symbol (0 = table's, s + 1 = symbol s)"},
+    {5, "value type"},  {6, "window start"}, {7, "window end"},
+    {8, "scale option"}};
+constexpr KindParam kWindowParams[] = {{1, "average"},    {2, "graph style"},
+                                       {5, "value type"}, {6, "window start"},
+                                       {7, "window end"}, {8, "scale option"}};
+constexpr KindParam kMathParams[] = {{1, "average"},
+                                     {2, "graph style"},
+                                     {4, "hundredths of the constant"},
+                                     {5, "operation 0-7"},
+                                     {6, "column A (1-based, 0 = none)"},
+                                     {7, "column B (1-based) or whole part of the constant"},
+                                     {8, "scale option"}};
 constexpr KindParam kChangeParams[] = {{2, "graph style"},
                                        {5, "source column (0-based)"},
                                        {6, "selection 0-5"},
@@ -38,12 +42,9 @@ constexpr KindParam kPeriodSourceParams[] = {{1, "average"},
                                              {3, "period"},
                                              {6, "source column (1-based)"},
                                              {8, "scale option"}};
-constexpr KindParam kOscillatorParams[] = {{1, "average"},
-                                           {2, "graph style"},
-                                           {3, "first period"},
-                                           {6, "source column (1-based)"},
-                                           {7, "second period"},
-                                           {8, "scale option"}};
+constexpr KindParam kOscillatorParams[] = {{1, "average"},       {2, "graph style"},
+                                           {3, "first period"},  {6, "source column (1-based)"},
+                                           {7, "second period"}, {8, "scale option"}};
 constexpr KindParam kAverageParams[] = {{1, "average"}, {2, "graph style"}, {8, "scale option"}};
 constexpr KindParam kPeriodParams[] = {
     {1, "average"}, {2, "graph style"}, {3, "period"}, {8, "scale option"}};
@@ -71,16 +72,14 @@ constexpr KindInfo kKinds[] = {
     {40, 6, "COLUMN MATH", "Column Math", 0, ColumnMath, kMathParams},
     {26, 7, "TRUNCATED STOCK VOLUME", "Truncated Stock Volume", 0, BasicSeries, kPriceParams},
     {100, 8, "ON BALANCE VOLUME", "On Balance Volume", kHeader, OnBalanceVolume, kAverageParams},
-    {101, 9, "PRICE VOLUME TREND", "Price Volume Trend", kHeader, PriceVolumeTrend,
+    {101, 9, "PRICE VOLUME TREND", "Price Volume Trend", kHeader, PriceVolumeTrend, kAverageParams},
+    {102, 10, "NEGATIVE VOLUME IND.", "Negative Volume Indic.", kHeader, NegativeVolumeIndicator,
      kAverageParams},
-    {102, 10, "NEGATIVE VOLUME IND.", "Negative Volume Indic.", kHeader,
-     NegativeVolumeIndicator, kAverageParams},
-    {103, 11, "POSITIVE VOLUME IND.", "Positive Volume Indic.", kHeader,
-     PositiveVolumeIndicator, kAverageParams},
+    {103, 11, "POSITIVE VOLUME IND.", "Positive Volume Indic.", kHeader, PositiveVolumeIndicator,
+     kAverageParams},
     {140, 12, "WILDER RSI", "Wilder RSI", kHeader, WilderRsi, kPeriodParams},
     {180, 13, "PRICE COMPARISON", "Price Comparison", kCompare, Comparison, kComparisonParams},
-    {181, 14, "VOLUME COMPARISON", "Volume Comparison", kCompare, Comparison,
-     kComparisonParams},
+    {181, 14, "VOLUME COMPARISON", "Volume Comparison", kCompare, Comparison, kComparisonParams},
     {53, 15, "OSCILLATOR", "Oscillator", 0, Oscillator, kOscillatorParams},
     {82, 16, "ADVANCING VOLUME", "Advancing Volume", 0, MarketBreadth, kAverageParams},
     {83, 17, "DECLINING VOLUME", "Declining Volume", 0, MarketBreadth, kAverageParams},
@@ -97,13 +96,12 @@ constexpr KindInfo kKinds[] = {
      kChangeParams},
     {51, 26, "MOMENTUM", "Momentum", 0, Momentum, kPeriodSourceParams},
     {54, 27, "RELATIVE STRENGTH", "Relative Strength", 0, RelativeStrength, kPeriodParams},
-    {30, 28, "STANDARD DEVIATION", "Standard Deviation", 0, StandardDeviation,
-     kPeriodSourceParams},
+    {30, 28, "STANDARD DEVIATION", "Standard Deviation", 0, StandardDeviation, kPeriodSourceParams},
     {121, 29, "WVAD", "WVAD", kHeader, Wvad, kTwoPeriodParams},
     {120, 30, "ARMS EASE OF MOVEMENT", "ARMS Ease of Movement", kHeader, EaseOfMovement,
      kPeriodParams},
-    {150, 31, "COMMODITY CHANNEL INDEX", "Commodity Channel Index", kHeader,
-     CommodityChannelIndex, kTwoPeriodParams},
+    {150, 31, "COMMODITY CHANNEL INDEX", "Commodity Channel Index", kHeader, CommodityChannelIndex,
+     kTwoPeriodParams},
     {151, 32, "DIRECTIONAL MOVEMENT", "Directional Movement", kHeader, DirectionalMovement,
      kTwoPeriodParams},
     {161, 33, "LANE STOCHASTIC", "Lane Stochastic", kHeader, LaneStochastic, kPeriodParams},
@@ -161,10 +159,31 @@ std::string FunctionName(int listIndex) {
 
 StockRecord& ColumnContext::Record() { return *st.curRecord; }
 
-int ColumnContext::DayOfRow(int r) const { return DayIndexOfRow(st, r); }
+const DaySeries& ColumnContext::Series() {
+    DaySeries& s = eng.series;
+    const StockRecord& rec = Record();
+    // lastPos is never negative, so row 0's day lies in the ring; kept there regardless.
+    const int oldest = ((DayOfRow(0) % kDays) + kDays) % kDays;
+    if (s.record != &rec || s.symbol != st.heldSymbol || s.oldestDay != oldest)
+        DecodeSeries(rec, st.heldSymbol, oldest, s);
+    return s;
+}
+
+const DaySeries& ColumnContext::SeriesWithExtremes(int n) {
+    Series();
+    DaySeries& s = eng.series;
+    if (s.extremesWindow != n) {
+        SlidingExtremes(std::span(s.days.close).first(static_cast<std::size_t>(s.days.count)), n,
+                        s.high, s.low);
+        s.extremesWindow = n;
+    }
+    return s;
+}
 
 void ColumnContext::Select(int symbol) {
-    if (st.heldSymbol != symbol) SelectSymbol(st, SelectMode::kLoad, symbol);
+    if (st.heldSymbol == symbol) return;
+    SelectSymbol(st, SelectMode::kLoad, symbol);
+    eng.series.Forget();
 }
 
 }  // namespace zem

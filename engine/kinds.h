@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/datadays.h"
 #include "engine/engine.h"
+#include "store/calendar.h"
 #include "store/records.h"
 
 namespace zem {
@@ -64,7 +66,7 @@ enum ColumnType : int {
     kPeComparison = 183,
 };
 
-inline constexpr int kKindCodes = 200;      // codes 0..199 map to chooser list indexes
+inline constexpr int kKindCodes = 200;  // codes 0..199 map to chooser list indexes
 inline constexpr int kHighestListIndex = 42;
 
 struct ColumnContext;
@@ -82,15 +84,15 @@ enum KindFlag : unsigned {
 
 // One parameter a kind reads, with its meaning as the editor would name it.
 struct KindParam {
-    int index = 0;                  // 1..12
+    int index = 0;  // 1..12
     std::string_view meaning;
 };
 
 struct KindInfo {
     int code = 0;
-    int listIndex = 0;              // chooser list index; radio id = listIndex + 9
-    std::string_view name;          // function name (shown blank-padded to 24)
-    std::string_view label;         // chooser label
+    int listIndex = 0;       // chooser list index; radio id = listIndex + 9
+    std::string_view name;   // function name (shown blank-padded to 24)
+    std::string_view label;  // chooser label
     unsigned flags = 0;
     ColumnRoutine routine = nullptr;
     std::span<const KindParam> params;  // parameters read besides params[0]
@@ -114,11 +116,11 @@ struct ColumnContext {
     Store& st;
     Engine& eng;
     const ColumnDef& def;
-    int column = 0;          // c
-    int code = 0;            // params[0]
-    int tableSymbol = 0;     // the symbol the table is computed for
-    int averageDays = 0;     // params[1] mod 300; relative strength divides it by 5
-    int rowCount = kDays;    // rows this column fills; comparisons set R
+    int column = 0;        // c
+    int code = 0;          // params[0]
+    int tableSymbol = 0;   // the symbol the table is computed for
+    int averageDays = 0;   // params[1] mod 300; relative strength divides it by 5
+    int rowCount = kDays;  // rows this column fills; comparisons set R
 
     int Param(int i) const { return def.params[i]; }
     std::span<std::int32_t> Row() { return eng.Work(column); }
@@ -126,7 +128,12 @@ struct ColumnContext {
     // The record in the WorkRecord (or the IndexRecord for symbol 0).
     StockRecord& Record();
     // The ring position of row r.
-    int DayOfRow(int r) const;
+    int DayOfRow(int r) const { return DayIndexOfRow(st, r); }
+    // The selected record's days in row order, decoded once for every column that reads them
+    // until another symbol is selected or the table computed again.
+    const DaySeries& Series();
+    // Series() with its high and low the sliding extremes over n >= 1 days with data.
+    const DaySeries& SeriesWithExtremes(int n);
     // Selects `symbol` in load mode unless the WorkRecord already holds it.
     void Select(int symbol);
     void SelectTableSymbol() { Select(tableSymbol); }

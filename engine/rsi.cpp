@@ -13,14 +13,9 @@ namespace {
 // The change of each row against the day before it, bridging one day without a close; row 0
 // has nothing to compare with.
 void DailyChanges(ColumnContext& ctx, std::array<std::int32_t, kDays>& change) {
-    const StockRecord& rec = ctx.Record();
-    std::array<std::int32_t, kDays> x{};
-    int p = ctx.DayOfRow(0);
-    for (std::size_t r = 0; r < kDays; ++r) {
-        const std::int32_t c = CloseAt(rec, p);
-        x[r] = c > 0 ? c : kNoData;
-        if (++p == kDays) p = 0;
-    }
+    const auto& close = ctx.Series().close;
+    std::array<std::int32_t, kDays> x;
+    for (std::size_t r = 0; r < kDays; ++r) x[r] = close[r] > 0 ? close[r] : kNoData;
     change[0] = kNoData;
     for (std::size_t r = 1; r < kDays; ++r) {
         std::int32_t q = x[r - 1];

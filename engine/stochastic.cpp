@@ -9,16 +9,12 @@
 namespace zem {
 
 void LaneStochastic(ColumnContext& ctx) {
-    DataDays days;
-    CollectDataDays(ctx, days);
     const int want = ctx.Param(3);
     const int n = WindowDays(want);
-    std::array<std::int32_t, kDays> hi{};
-    std::array<std::int32_t, kDays> lo{};
-    const auto count = static_cast<std::size_t>(days.count);
-    if (n > 0) {
-        SlidingExtremes(std::span(days.close).first(count), n, hi, lo);
-    }
+    const DaySeries& series = n > 0 ? ctx.SeriesWithExtremes(n) : ctx.Series();
+    const DataDays& days = series.days;
+    const auto& hi = series.high;
+    const auto& lo = series.low;
     auto row = ctx.Row();
     for (std::size_t r = 0; r < kDays; ++r) {
         const int k = days.dayOfRow[r];

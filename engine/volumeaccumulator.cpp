@@ -8,13 +8,12 @@
 namespace zem {
 
 void VolumeAccumulatorOscillator(ColumnContext& ctx) {
-    DataDays days;
-    CollectDataDays(ctx, days, kWithVolumes);
     const int n = WindowDays(ctx.Param(3));
+    const DaySeries& series = n > 0 ? ctx.SeriesWithExtremes(n) : ctx.Series();
+    const DataDays& days = series.days;
     const auto count = static_cast<std::size_t>(days.count);
-    std::array<std::int32_t, kDays> hi{};
-    std::array<std::int32_t, kDays> lo{};
-    if (n > 0) SlidingExtremes(std::span(days.close).first(count), n, hi, lo);
+    const auto& hi = series.high;
+    const auto& lo = series.low;
 
     auto row = ctx.Row();
     std::fill(row.begin(), row.begin() + kDays, kNoData);

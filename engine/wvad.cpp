@@ -10,14 +10,15 @@ namespace zem {
 namespace {
 
 // Step one: the value of each row over the last w days with data.
-void DayValues(const DataDays& days, int w, std::span<std::int32_t> row) {
+void DayValues(ColumnContext& ctx, int w, std::span<std::int32_t> row) {
     std::fill(row.begin(), row.begin() + kDays, kNoData);
     const int n = WindowDays(w);
     if (n < 1) return;  // the walk finds no day
+    const DaySeries& series = ctx.SeriesWithExtremes(n);
+    const DataDays& days = series.days;
     const auto count = static_cast<std::size_t>(days.count);
-    std::array<std::int32_t, kDays> hi{};
-    std::array<std::int32_t, kDays> lo{};
-    SlidingExtremes(std::span(days.close).first(count), n, hi, lo);
+    const auto& hi = series.high;
+    const auto& lo = series.low;
     const auto span = static_cast<std::size_t>(n);
     for (std::size_t k = 0; k < count; ++k) {
         // With w days found the walk ends on the oldest of them; otherwise it ends on row 0,
@@ -40,12 +41,10 @@ void DayValues(const DataDays& days, int w, std::span<std::int32_t> row) {
 }  // namespace
 
 void Wvad(ColumnContext& ctx) {
-    DataDays days;
-    CollectDataDays(ctx, days, kWithVolumes);
     const int w = ctx.Param(6);
     const int m = ctx.Param(3);
     auto row = ctx.Row();
-    DayValues(days, w, row);
+    DayValues(ctx, w, row);
     if (m <= 1) return;
 
     // The moving sum of the last m values, row 0 left out; rows too close to the first value
