@@ -6,66 +6,34 @@
 #include <cstdint>
 
 #include "engine/helpers.h"
+#include "engine/quotient.h"
 
 namespace zem {
-namespace {
-
-// Truncating division by a divisor fixed for a whole series (d >= 2) through one multiply:
-// floor(|a| x M / 2^64) with M = floor((2^64 - 1) / d) + 1 is exact while |a| x d < 2^64,
-// so the quotient equals a / d; beyond that the plain division is taken.
-class FixedDivisor {
-  public:
-    explicit FixedDivisor(std::int64_t d)
-        : d_(d), limit_(~0ULL / static_cast<std::uint64_t>(d)), magic_(limit_ + 1) {}
-
-    std::int64_t Divide(std::int64_t a) const {
-        const std::uint64_t m =
-            a < 0 ? 0 - static_cast<std::uint64_t>(a) : static_cast<std::uint64_t>(a);
-        if (m > limit_) return a / d_;
-        const auto q = static_cast<std::int64_t>(
-            static_cast<std::uint64_t>((static_cast<unsigned __int128>(m) * magic_) >> 64));
-        return a < 0 ? -q : q;
-    }
-
-  private:
-    std::int64_t d_;
-    std::uint64_t limit_;
-    std::uint64_t magic_;
-};
-
-}  // namespace
 
 void SimpleAverage(std::span<std::int32_t> x, int rowCount, int n) {
     if (n < 2 || rowCount <= 0) return;
-    const FixedDivisor byN(n);
-    std::int64_t sum = 0;
-    int count = 0;
-    int tail = rowCount - 1;
-    // Walking down, the window holds n values once count reaches n - 1 more: the newest value
-    // not yet averaged (tail) then gets the average of the n values from it down to r.
-    for (int r = rowCount - 1; r >= 0; --r) {
-        if (x[r] == kNoData) continue;
-        sum += x[r];
-        if (count < n - 1) {
-            ++count;
-            continue;
-        }
-        while (x[tail] == kNoData) --tail;
-        const std::int32_t t = x[tail];
-        x[tail] = ClampToCell(byN.Divide(sum));
-        --tail;
-        sum -= t;
+    // The values in row order (rows without one skipped) and their prefix sums; a row without
+    // a value is written and then overwritten by the next.
+    std::array<int, kRowLength + 1> rowOf;
+    std::array<std::int64_t, kRowLength + 1> prefix;
+    prefix[0] = 0;
+    std::size_t count = 0;
+    for (int r = 0; r < rowCount; ++r) {
+        const std::int32_t v = x[r];
+        rowOf[count] = r;
+        prefix[count + 1] = prefix[count] + v;
+        count += v != kNoData;
     }
-    // The oldest values lack a full window: above row 49 they average what exists below them.
-    for (int r = tail; r >= 0; --r) {
-        if (r > 49 && count > 0 && x[r] != kNoData) {
-            const std::int32_t v = x[r];
-            x[r] = ClampToCell(sum / count);
-            --count;
-            sum -= v;
-        } else {
-            x[r] = kNoData;
-        }
+    // Value j with n - 1 values below it gets the average of those and itself.
+    const FixedDivisor byN(n);
+    const auto width = static_cast<std::size_t>(n);
+    for (std::size_t j = width - 1; j < count; ++j)
+        x[rowOf[j]] = ClampToCell(byN.Divide(prefix[j + 1] - prefix[j + 1 - width]));
+    // The oldest values lack a full window: above row 49 they average what exists below them,
+    // the others have none.
+    for (std::size_t j = 0; j < std::min(count, width - 1); ++j) {
+        const int r = rowOf[j];
+        x[r] = r > 49 ? ClampToCell(prefix[j + 1] / static_cast<std::int64_t>(j + 1)) : kNoData;
     }
 }
 

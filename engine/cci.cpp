@@ -12,10 +12,12 @@ namespace zem {
 namespace {
 
 // The mean of the last `m` (fewer near the start) of the values whose prefix sums are `sum`,
-// ending at value i.
-std::int64_t TrailingMean(std::span<const std::int64_t> sum, std::size_t i, int m) {
-    const std::size_t taken = std::min(i + 1, static_cast<std::size_t>(m));
-    return Quotient(sum[i + 1] - sum[i + 1 - taken], static_cast<std::int64_t>(taken));
+// ending at value i; byM divides by m.
+std::int64_t TrailingMean(std::span<const std::int64_t> sum, std::size_t i, int m,
+                          const FixedDivisor& byM) {
+    const auto width = static_cast<std::size_t>(m);
+    if (i + 1 >= width) return byM.Divide(sum[i + 1] - sum[i + 1 - width]);
+    return Quotient(sum[i + 1], static_cast<std::int64_t>(i + 1));
 }
 
 }  // namespace
@@ -51,9 +53,10 @@ void CommodityChannelIndex(ColumnContext& ctx) {
     std::array<std::int64_t, kDays + 1> typicalSum{};
     std::array<std::int32_t, kDays> deviation{};
     std::array<std::int64_t, kDays + 1> deviationSum{};
+    const FixedDivisor byM(m);
     for (std::size_t i = 0; i < values; ++i) {
         typicalSum[i + 1] = typicalSum[i] + typical[first + i];
-        deviation[i] = ClampToCell(typical[first + i] - TrailingMean(typicalSum, i, m));
+        deviation[i] = ClampToCell(typical[first + i] - TrailingMean(typicalSum, i, m, byM));
         deviationSum[i + 1] = deviationSum[i] + std::abs(std::int64_t{deviation[i]});
     }
     for (std::size_t i = 0; i < values; ++i) {
@@ -61,7 +64,7 @@ void CommodityChannelIndex(ColumnContext& ctx) {
         if (r < w + m && r < 50) continue;
         const std::size_t taken = std::min(i + 1, static_cast<std::size_t>(m));
         const std::int64_t sum = deviationSum[i + 1] - deviationSum[i + 1 - taken];
-        const std::int64_t md15 = Quotient(sum, static_cast<std::int64_t>(taken)) * 15 / 10;
+        const std::int64_t md15 = TrailingMean(deviationSum, i, m, byM) * 15 / 10;
         if (sum > 0 && md15 > 0)
             row[static_cast<std::size_t>(r)] =
                 ClampToCell(Quotient(deviation[i] * std::int64_t{10000}, md15));

@@ -20,13 +20,14 @@ void ColumnStats(const Store& st, Engine& eng, int column, int code, int rowCoun
     int count = 0;
     std::int32_t low = kNoData;
     std::int32_t high = -kNoData;
+    // Without branches: a cell without a value adds 0 and compares as the starting extremes.
     for (int r = 0; r < rows; ++r) {
         const std::int32_t v = source[r];
-        if (v == kNoData) continue;
-        sum += v;
-        ++count;
-        low = std::min(low, v);
-        high = std::max(high, v);
+        const bool has = v != kNoData;
+        sum += has ? v : 0;
+        count += has;
+        low = std::min(low, has ? v : kNoData);
+        high = std::max(high, has ? v : -kNoData);
     }
     const std::int32_t average = count > 0 ? ClampToCell(sum / count) : kNoData;
 
