@@ -13,6 +13,7 @@ namespace zem {
 namespace {
 
 constexpr std::size_t kFlushSize = 65536;
+constexpr const char* kTempName = ".zemconv.XXXXXX";
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -41,13 +42,17 @@ void SyncDirectory(const std::filesystem::path& dir) {
 }  // namespace
 
 bool OutputFile::CreateAnew(const std::string& path) {
+    if (path.empty()) return false;
     std::filesystem::path target = ResolvedTarget(path);
     struct stat st {};
     bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0)) return false;
+    // Only a regular file is replaced: renaming over a FIFO or a device would put a plain file
+    // in its place.
+    if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0)) return false;
 
+    // A short fixed name, so that every output name the file system accepts leaves room for it.
     std::filesystem::path dir = target.parent_path();
-    std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string pattern = (dir / kTempName).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
@@ -66,9 +71,13 @@ bool OutputFile::CreateAnew(const std::string& path) {
 }
 
 bool OutputFile::OpenAppend(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    // A FIFO or a device is refused before it is opened: opening one can block or act.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return false;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0 && errno == ENOENT) {
-        fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC,
+                     0666);
         if (fd_ >= 0) createdPath_ = path;
     }
     if (fd_ < 0) return false;

@@ -14,9 +14,11 @@ namespace zem {
 class OutputFile {
   public:
     // Creates a temporary file beside path (beside the file a symbolic link names). False when
-    // that cannot be done, path is a directory, or an existing file is write-protected.
+    // that cannot be done, path is empty, or it names something that exists and is not a
+    // writable regular file (a directory, a FIFO, a device).
     bool CreateAnew(const std::string& path);
-    // Opens path for appending, creating it when missing.
+    // Opens path for appending, creating it when missing. False for anything that exists and is
+    // not a regular file.
     bool OpenAppend(const std::string& path);
 
     OutputFile() = default;
