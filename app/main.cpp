@@ -1,14 +1,83 @@
 // zemwin [START-LIST] [--root DIR]: the workstation on the workspace the start list names.
 
 #include <QApplication>
+#include <QDir>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/firstrun.h"
 #include "app/program.h"
 #include "platform/ui.h"
+#include "zem/version.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "Usage: zemwin [START-LIST] [--root DIR]\n"
+    "The ZEM/2 technical-analysis workstation, on the workspace that START-LIST names.\n"
+    "\n"
+    "  START-LIST  the start list of the workspace (a START.ZEM file). Without it: START.ZEM\n"
+    "              in the current directory, else the workspace opened last, else a choice\n"
+    "              between a copy of the demo workspace in ~/ZEM2-demo and a start list\n"
+    "              picked in a file dialog.\n"
+    "  --root DIR  the drive root that names beginning with \\ start from (default: the\n"
+    "              parent of the start list's directory, or $ZEM_ROOT)\n"
+    "  --help      show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "\n"
+    "The headless commands are in zem (zem --help); the user guide is in\n"
+    "/usr/share/doc/zem2/guide.md.\n";
+
+// "--help" or "--version" anywhere on the command line, answered before anything else.
+const char* HelpRequest(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "--version") return argv[i];
+    }
+    return nullptr;
+}
+
+// After Qt took its own options: a word that begins with "--" other than "--root DIR" is
+// wrong usage; the problem, or nothing.
+std::string UsageProblem(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--root") {
+            if (i + 1 >= argc) return "--root needs a directory";
+            ++i;
+        } else if (arg.substr(0, 2) == "--") {
+            return "unknown option " + std::string(arg);
+        }
+    }
+    return {};
+}
+
+bool StartListNamed(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--root") == 0) {
+            ++i;
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+// The demo as installed (share/zem2/demo beside bin/), else in the source tree of a build.
+std::vector<std::string> DemoDirs() {
+    std::vector<std::string> dirs = {
+        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zem2/demo"))
+            .absolutePath()
+            .toStdString()};
+#ifdef ZEM_SOURCE_DEMO_DIR
+    dirs.emplace_back(ZEM_SOURCE_DEMO_DIR);
+#endif
+    return dirs;
+}
 
 // Qt aborts when it cannot reach a display; say so in one line instead.
 bool DisplayAvailable() {
@@ -35,6 +104,14 @@ void FatalToOneLine(QtMsgType type, const QMessageLogContext&, const QString& me
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const char* request = HelpRequest(argc, argv)) {
+        if (std::strcmp(request, "--version") == 0) {
+            std::printf("zemwin (ZEM/2) %s\n", zem::kVersion);
+        } else {
+            std::fputs(kUsage, stdout);
+        }
+        return 0;
+    }
     if (!DisplayAvailable()) {
         std::fprintf(stderr,
                      "zemwin: no display to open a window on (DISPLAY is not set); the headless "
@@ -44,8 +121,17 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(FatalToOneLine);
     QApplication qapp(argc, argv);
     qInstallMessageHandler(nullptr);
+    if (const std::string problem = UsageProblem(argc, argv); !problem.empty()) {
+        std::fprintf(stderr, "zemwin: %s\n%s", problem.c_str(), kUsage);
+        return 2;
+    }
     std::string root;
-    const std::string startList = zem::StartListArgument(argc, argv, &root);
+    std::string startList = zem::StartListArgument(argc, argv, &root);
+    if (!StartListNamed(argc, argv)) {
+        // Started from the menu: a start list given on the command line always wins.
+        startList = zem::ChooseStartList(DemoDirs());
+        if (startList.empty()) return 0;
+    }
     zem::QtUi ui;
     zem::Program program(ui, startList, root);
     QObject::connect(&program.window, &zem::MainWindow::quitRequested, &qapp,

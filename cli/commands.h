@@ -45,5 +45,6 @@ int RunTable(const Args& args, std::ostream& out, std::ostream& err);
 int RunUpdate(const Args& args, std::ostream& out, std::ostream& err);
 int RunDate(const Args& args, std::ostream& out, std::ostream& err);
 int RunGraph(const Args& args, std::ostream& out, std::ostream& err);
+int RunImport(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace zem::cli

@@ -4,6 +4,7 @@
 
 #include "convert/console.h"
 #include "convert/textconversion.h"
+#include "convert/usage.h"
 
 namespace zem {
 
@@ -51,11 +52,25 @@ bool IsLineAccepted(const InputLine& line, const Positions& positions, const Fie
     return !IsBlankField(volume);
 }
 
+constexpr ConverterHelp kHelp = {
+    "idxconv",
+    "idxconv [INPUT [OUTPUT [SYMBOL CLOSE VOLUME]]]\n"
+    "Turns quote text into a daily quote file for the automated update, and renames the Dow\n"
+    "Jones index issues DJ-30, DJ-65, DJ-20 and DJ-15.\n"
+    "\n"
+    "  INPUT    the quote text to read (default ASCII.DAT)\n"
+    "  OUTPUT   the quote file to write, replaced whole (default ZEM.DAT)\n"
+    "  SYMBOL CLOSE VOLUME\n"
+    "           where each value is found on a line: Fn for field n (1-9), or Cn for the\n"
+    "           value beginning at column n (1-99); all three in one form. Without them\n"
+    "           every line is copied as it is, with the index names replaced.\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Progress and errors go to standard error. Exit status: 0 done, 1 a file could not be\n"
+    "read or written, 2 wrong usage.\n"};
+
 int ConvertIndexQuotes(const ConverterArgs& args) {
-    if (!args.refusal.empty()) {
-        ShowMessage(args.refusal);
-        return 1;
-    }
     TextConversion files;
     if (!OpenConversionFiles(args, OutputMode::CreateAnew,
                              "WRITING OUTPUT TO FILE     : ", files)) {
@@ -107,8 +122,11 @@ std::string IndexQuoteLine(const InputLine& line, const Positions& positions) {
 }
 
 int RunIdxconv(int argc, const char* const argv[]) {
+    if (AnswerHelpOrVersion(argc, argv, kHelp)) return 0;
     ArgumentRules rules{"ASCII.DAT", "ZEM.DAT", true, "SYMBOL"};
-    int status = ConvertIndexQuotes(ReadConverterArgs(argc, argv, rules));
+    const ConverterArgs args = ReadConverterArgs(argc, argv, rules);
+    if (!args.refusal.empty()) return RefuseUsage(args.refusal, kHelp);
+    int status = ConvertIndexQuotes(args);
     ShowMessage(kEndOfZemConversion);
     return status;
 }

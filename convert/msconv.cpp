@@ -6,6 +6,7 @@
 #include "convert/console.h"
 #include "convert/inputline.h"
 #include "convert/outputfile.h"
+#include "convert/usage.h"
 
 namespace zem {
 
@@ -27,6 +28,20 @@ constexpr std::size_t kTextColumns = 32;
 constexpr std::size_t kSymbolColumn = 17;
 
 constexpr std::string_view kEndOfConversion = "End Of MetaStock File Conversion";
+
+constexpr ConverterHelp kHelp = {
+    "msconv",
+    "msconv [MASTER [STOCKLIST]]\n"
+    "Turns the MASTER file of a MetaStock data directory into the stock list with which the\n"
+    "workstation reads that directory in data mode M (start-list key #20=M).\n"
+    "\n"
+    "  MASTER     the master file to read (default MASTER)\n"
+    "  STOCKLIST  the stock list to write, replaced whole (default BASENAME)\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Progress and errors go to standard error. Exit status: 0 done, 1 a file could not be\n"
+    "read or written.\n"};
 
 // A CR or LF in a name or symbol would split the stock-list line.
 char ListByte(std::uint8_t b) { return b == '\r' || b == '\n' ? ' ' : static_cast<char>(b); }
@@ -122,6 +137,7 @@ MasterConversion ConvertMaster(const std::vector<std::uint8_t>& master) {
 }
 
 int RunMsconv(int argc, const char* const argv[]) {
+    if (AnswerHelpOrVersion(argc, argv, kHelp)) return 0;
     ArgumentRules rules{"MASTER", "BASENAME", false, {}};
     int status = ConvertMasterFile(ReadConverterArgs(argc, argv, rules));
     ShowMessage(kEndOfConversion);

@@ -2,6 +2,7 @@
 
 #include "convert/console.h"
 #include "convert/textconversion.h"
+#include "convert/usage.h"
 
 namespace zem {
 
@@ -24,11 +25,35 @@ constexpr Heading kIndexHeadings[] = {
     {"UTILITIES", "STOCK DJ-15"},
 };
 
+// The usage of quoteconv and quoteconv2, which differ in their name and their blank rule.
+std::string UsageOf(std::string_view name, BlankRule rule) {
+    std::string text(name);
+    text +=
+        " [INPUT [OUTPUT [DATE CLOSE VOLUME]]]\n"
+        "Appends one stock's price history (one day per line: date, close, volume) to a\n"
+        "historical quote file for the automated update. The stock's symbol is the input\n"
+        "file's name up to its first dot.\n";
+    text += rule == BlankRule::KeepShortBlank
+                ? "A blank after at most four characters stays in the field: 45 1/4 is one "
+                  "price.\n"
+                : "Every blank ends a field, for fields separated by single blanks.\n";
+    text +=
+        "\n"
+        "  INPUT    the history to read, named after the symbol (default ASCII.DAT)\n"
+        "  OUTPUT   the quote file to append to, created when missing (default ZEM.DAT)\n"
+        "  DATE CLOSE VOLUME\n"
+        "           where each value is found on a line: Fn for field n (1-9), or Cn for\n"
+        "           the value beginning at column n (1-99); all three in one form. Without\n"
+        "           them every line is appended as it is.\n"
+        "  --help     show this help and exit\n"
+        "  --version  show the version and exit\n"
+        "\n"
+        "Progress and errors go to standard error. Exit status: 0 done, 1 a file could not\n"
+        "be read or written, 2 wrong usage.\n";
+    return text;
+}
+
 int ConvertStockHistory(const ConverterArgs& args, BlankRule rule) {
-    if (!args.refusal.empty()) {
-        ShowMessage(args.refusal);
-        return 1;
-    }
     TextConversion files;
     if (!OpenConversionFiles(args, OutputMode::Append, "APPENDING OUTPUT TO FILE   : ", files)) {
         return 1;
@@ -105,8 +130,14 @@ std::string HistoryQuoteLine(const InputLine& line, const Positions& positions, 
 }
 
 int RunQuoteconv(int argc, const char* const argv[], BlankRule rule) {
+    const std::string_view name = rule == BlankRule::KeepShortBlank ? "quoteconv" : "quoteconv2";
+    const std::string usage = UsageOf(name, rule);
+    const ConverterHelp help{name, usage};
+    if (AnswerHelpOrVersion(argc, argv, help)) return 0;
     ArgumentRules rules{"ASCII.DAT", "ZEM.DAT", true, "DATE"};
-    int status = ConvertStockHistory(ReadConverterArgs(argc, argv, rules), rule);
+    const ConverterArgs args = ReadConverterArgs(argc, argv, rules);
+    if (!args.refusal.empty()) return RefuseUsage(args.refusal, help);
+    int status = ConvertStockHistory(args, rule);
     ShowMessage(kEndOfZemConversion);
     return status;
 }

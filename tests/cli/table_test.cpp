@@ -102,7 +102,7 @@ TEST(ZemTable, CsvAndRaw) {
     EXPECT_EQ(lines[3].substr(0, 4), "3 0 ");  // the first empty column ends the run: zeros
 }
 
-TEST(ZemTable, UnknownTableSymbolOrOptionIsOneLineAndStatusTwo) {
+TEST(ZemTable, UnknownTableSymbolOrOptionIsOneLineThenTheUsageAndStatusTwo) {
     TempDir dir;
     const std::string start = WriteWorkspaceWithTable(dir);
     for (const char* args : {"--table 2 --symbol 1", "--table 0 --symbol 1", "--table 11 --symbol 1",
@@ -113,7 +113,9 @@ TEST(ZemTable, UnknownTableSymbolOrOptionIsOneLineAndStatusTwo) {
         const auto run = RunZem("table --start " + start + " " + args, dir.Path());
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        const std::size_t firstLineEnd = run.err.find('\n');
+        EXPECT_EQ(run.err.substr(0, 4), "zem ") << run.err;
+        EXPECT_EQ(run.err.compare(firstLineEnd + 1, 20, "Usage: zem table --s"), 0) << run.err;
     }
 }
 

@@ -124,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                 Crlf({Daily("IBM", "10.50", "300")})}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-// Malformed positions: one line naming the argument and the accepted forms, nothing written.
+// Malformed positions: one line naming the argument and the accepted forms, then the usage;
+// nothing written.
 class IdxconvRefusals : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(IdxconvRefusals, RefusedWithOneLineAndNothingWritten) {
@@ -133,14 +134,15 @@ TEST_P(IdxconvRefusals, RefusedWithOneLineAndNothingWritten) {
     ScratchDir dir;
     WriteBytes(dir / "q.txt", "IBM  45.25  1200\r\n");
     ToolRun run = RunTool(kIdxconv, args, dir.Path());
-    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.exitStatus, 2);
     const std::string refused = args.back();
     const std::string label = args.size() == 3   ? "INVALID SYMBOL POSITION    : "
                               : args.size() == 4 ? "INVALID CLOSE POSITION     : "
                                                  : "INVALID VOLUME POSITION    : ";
-    EXPECT_EQ(
-        run.console,
-        Console({label + refused + "  (ACCEPTED: F1 TO F9 OR C1 TO C99, ALL IN ONE FORM)", kEnd}));
+    // Wrong usage: the refused argument, then the usage.
+    const std::string line =
+        Console({label + refused + "  (ACCEPTED: F1 TO F9 OR C1 TO C99, ALL IN ONE FORM)"});
+    EXPECT_EQ(run.console.rfind(line + "\nUsage: idxconv ", 0), 0u) << run.console;
     EXPECT_FALSE(fs::exists(dir / "o.dat"));
 }
 

@@ -91,7 +91,7 @@ TEST_P(OutputTarget, AnEmptyOutputNameIsAnOpenFailure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Converters, OutputTarget, ::testing::ValuesIn(kConverters),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tool) { return std::string(tool.param.name); });
 
 }  // namespace
 }  // namespace zem::test

@@ -161,17 +161,24 @@ TEST(Quoteconv, FailuresLeaveTheOutputAsItWas) {
                                         "INPUT AND OUTPUT ARE THE SAME FILE : ./IBM.TXT", kEnd}));
         EXPECT_EQ(ReadBytes(dir / "IBM.TXT"), "930105 45.5 12000\r\n");
 
+        // Wrong usage: the refused argument, then the usage.
+        const std::string usage = std::string("\nUsage: ") + fs::path(exe).filename().string();
         run = RunTool(exe, {"IBM.TXT", "ZEM.DAT", "C1", "F2", "F3"}, dir.Path());
-        EXPECT_EQ(run.exitStatus, 1);
-        EXPECT_EQ(run.console,
-                  Console({"INVALID CLOSE POSITION     : F2  (ACCEPTED: F1 TO F9 OR C1 TO C99, "
-                           "ALL IN ONE FORM)",
-                           kEnd}));
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.console.rfind(Console({"INVALID CLOSE POSITION     : F2  (ACCEPTED: F1 TO "
+                                             "F9 OR C1 TO C99, ALL IN ONE FORM)"}) +
+                                        usage,
+                                    0),
+                  0u)
+            << run.console;
         run = RunTool(exe, {"IBM.TXT", "ZEM.DAT", "D1"}, dir.Path());
-        EXPECT_EQ(run.console,
-                  Console({"INVALID DATE POSITION      : D1  (ACCEPTED: F1 TO F9 OR C1 TO C99, "
-                           "ALL IN ONE FORM)",
-                           kEnd}));
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.console.rfind(Console({"INVALID DATE POSITION      : D1  (ACCEPTED: F1 TO "
+                                             "F9 OR C1 TO C99, ALL IN ONE FORM)"}) +
+                                        usage,
+                                    0),
+                  0u)
+            << run.console;
         EXPECT_EQ(ReadBytes(dir / "ZEM.DAT"), "kept\r\n");
     }
 }
