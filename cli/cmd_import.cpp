@@ -62,9 +62,9 @@ class QuoteTextOverlay : public FileSystem {
   public:
     QuoteTextOverlay(FileSystem& base, std::string path, std::string text)
         : base_(base), path_(std::move(path)), text_(std::move(text)) {}
-    std::optional<std::string> ReadFile(const std::string& path) override {
+    std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes) override {
         if (path == path_) return text_;
-        return base_.ReadFile(path);
+        return base_.ReadFile(path, maxBytes);
     }
     bool WriteFileAtomic(const std::string& path, std::string_view bytes) override {
         return base_.WriteFileAtomic(path, bytes);

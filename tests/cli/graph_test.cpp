@@ -82,8 +82,9 @@ TEST_F(ZemGraph, OtherFileTypesAndTablesOfSymbolsAreRefusedWithOneLine) {
         const auto run = Graph(c.table, c.out);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(run.err.rfind("zem graph: ", 0), 0u) << run.err;
+        // One line naming the problem, then the usage.
+        EXPECT_EQ(run.err.compare(run.err.find('\n') + 1, 17, "Usage: zem graph "), 0) << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir.Path(c.out)));
     }
 }
