@@ -163,6 +163,14 @@ TEST(TableEdit, GraphAndAverageButtonsPackTheirEntries) {
     const std::vector<PackCase> cases{
         {204, "MAtypeD", {S::Click(12), S::Ok()}, 1, 20, 620, 10},
         {204, "MAtypeD", {S::Click(10), S::Ok()}, 1, 320, 20, 11},
+        // A chooser from the keyboard: Down to the next radio, Space selects, Enter is OK.
+        {204,
+         "MAtypeD",
+         {S::Key(Qt::Key_Down), S::Key(Qt::Key_Space), S::Key(Qt::Key_Return)},
+         1,
+         20,
+         320,
+         10},
         {204, "MAtypeD", {S::Ok()}, 1, 999, 699, 12},  // a type beyond 2 opens as exponential
         {205, "MAtime", {S::Key(Qt::Key_Right, 3), S::Ok()}, 1, 310, 313, 10},
         {205, "MAtime", {S::Ok()}, 1, 299, 260, 260},  // 299 days open as the most, 260
