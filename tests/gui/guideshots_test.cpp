@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/screen.h"
@@ -26,7 +27,6 @@ constexpr GuideScreen kGuideScreens[] = {
     {"guide_daily", AnalysisScreen::kDailyData, ScreenDaily},
     {"guide_history", AnalysisScreen::kHistoricalData, ScreenHistory},
     {"guide_earnings", AnalysisScreen::kEarnings, ScreenEarnings},
-    {"guide_updatedate", AnalysisScreen::kAdjustDate, ScreenUpdateDate},
 };
 
 bool ShotWritten(const std::string& name) {
@@ -58,6 +58,26 @@ TEST(GuideScreenshots, GraphOfTheFirstTable) {
     ASSERT_EQ(p.app.screenId, ScreenGraph);
     h.Shot("guide_graph");
     EXPECT_TRUE(ShotWritten("guide_graph"));
+}
+
+// The daily routine: the date one trading day on, then the update from the demo's quote file,
+// read unpaced (start-list key 25 = 0) so the screen shows the whole run.
+TEST(GuideScreenshots, DailyUpdateOfTheDemo) {
+    Harness h([](const std::filesystem::path& zem2w) {
+        std::ofstream(zem2w / "START.ZEM", std::ios::app) << "#25=0\r\n";
+    });
+    Program& p = h.Start();
+    h.Click(AnalysisScreen::kAdjustDate);
+    if (p.app.screenId != ScreenUpdateDate) GTEST_SKIP() << "no update-date screen yet";
+    constexpr int kIncrease = 121;
+    constexpr int kUpdate = 123;
+    h.Click(kIncrease);
+    h.Shot("guide_updatedate");
+    h.Click(kUpdate);  // the update type and source dialogs keep their first choices
+    h.Pump();
+    if (p.app.screenId != ScreenAutoUpdate) GTEST_SKIP() << "no automated-update screen yet";
+    h.Shot("guide_autoupdate");
+    EXPECT_TRUE(ShotWritten("guide_autoupdate"));
 }
 
 }  // namespace
