@@ -163,6 +163,21 @@ bool ParseVolume(std::string_view s, std::int32_t& hundreds) {
     return true;
 }
 
+// Reads one line into line, keeping at most kMaxLineLength + 1 characters of it (enough to tell
+// that it is too long), so that a file without line ends takes no more memory than that.
+bool ReadBoundedLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    if (buf == nullptr) return false;
+    bool any = false;
+    for (int c = buf->sbumpc(); c != std::char_traits<char>::eof(); c = buf->sbumpc()) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() <= kMaxLineLength) line += static_cast<char>(c);
+    }
+    return any;
+}
+
 }  // namespace
 
 CsvBars ReadCsvBars(std::istream& in, CsvDateFormat format,
@@ -173,7 +188,7 @@ CsvBars ReadCsvBars(std::istream& in, CsvDateFormat format,
     std::vector<std::string> header;
     char separator = ',';
     int dateCol = -1, closeCol = -1, volumeCol = -1;
-    while (std::getline(in, line)) {
+    while (ReadBoundedLine(in, line)) {
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (lineNumber == 1) {

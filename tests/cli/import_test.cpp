@@ -32,8 +32,9 @@ TEST(ZemImport, ProviderCsvReplacesTheQuotedDaysAndReportsBadRows) {
               "2026-05-21,1,1,1,abc,29.5,100\r\n"
               "2026-02-30,1,1,1,31,31,100\r\n"
               "\r\n"
-              "2026-05-22,1,1,1,31.255,31,99\r\n"
-              "2026-05-25 00:00:00,1,1,1,32.5,32,\r\n");
+              "2026-05-22,1,1,1,31.255,31,99\r\n" +
+                  std::string(100000, '9') + "\r\n" +  // no row of daily bars
+                  "2026-05-25 00:00:00,1,1,1,32.5,32,\r\n");
     const std::string before = dir.Read("ZEM2W/DATA/S2.DAT");
     const auto run =
         RunZem(Import(start, "--csv " + dir.Path("S2.csv") + " --symbol s2"), dir.Path());
@@ -43,7 +44,8 @@ TEST(ZemImport, ProviderCsvReplacesTheQuotedDaysAndReportsBadRows) {
               "zem import: " + csv +
                   " line 4: close \"abc\" is not a price from 0.01 to 9999.99; row skipped\n"
                   "zem import: " +
-                  csv + " line 5: date \"2026-02-30\" is not a date; row skipped\n");
+                  csv + " line 5: date \"2026-02-30\" is not a date; row skipped\n" +
+                  "zem import: " + csv + " line 8: line too long; row skipped\n");
     EXPECT_EQ(run.out.substr(0, run.out.find(">>> DAY")),
               ">>> ZEM/2 Automated Stock File Update\n"
               ">>> Update Type = HISTORICAL QUOTES\n"
