@@ -343,6 +343,21 @@ TEST_F(GraphServicesTest, PrintedPageIsThePdfFilesPageAndARefusedJobIsReported) 
     EXPECT_EQ(ui->boxes[0].caption, "ZemWin");
 }
 
+TEST_F(GraphServicesTest, NotesColumnShowsItsPageOnTheScreenButNeverOnPaper) {
+    if (!HavePdfTools()) GTEST_SKIP() << "pdftotext (poppler-utils, scripts/setup) is missing";
+    st().columns[1].params[0] = 31;  // the demo table's second column becomes a notes column
+    EnterGraph();
+    EXPECT_TRUE(graph->lastPaint().notes);
+    EXPECT_GT(graph->state().notesLine, 0);  // the first page was shown; the next starts there
+    const fs::path printed = dir / "notes.pdf";
+    graph->SetPrintFile(printed.string());
+    Command(GraphScreen::kPrintGraph);
+    ASSERT_TRUE(fs::exists(printed));
+    const std::string text = PdfText(printed);
+    EXPECT_NE(text.find("[1] CLOSING PRICE"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ALVETRA"), std::string::npos) << text;
+}
+
 TEST_F(GraphServicesTest, PdfOfEveryDemoTableIsOnePageWithTheSymbolAndTheNamesDrawn) {
     if (!HavePdfTools()) GTEST_SKIP() << "pdftotext (poppler-utils, scripts/setup) is missing";
     int pages = 0;
