@@ -18,11 +18,14 @@ void SimpleAverage(std::span<std::int32_t> x, int rowCount, int n) {
     std::array<std::int64_t, kRowLength + 1> prefix;
     prefix[0] = 0;
     std::size_t count = 0;
+    std::int64_t running = 0;
     for (int r = 0; r < rowCount; ++r) {
         const std::int32_t v = x[r];
+        const bool has = v != kNoData;
+        running += has ? v : 0;
         rowOf[count] = r;
-        prefix[count + 1] = prefix[count] + v;
-        count += v != kNoData;
+        prefix[count + 1] = running;
+        count += has;
     }
     // Value j with n - 1 values below it gets the average of those and itself.
     const FixedDivisor byN(n);
@@ -72,14 +75,24 @@ void WeightedAverage(std::span<std::int32_t> x, int rowCount, int n) {
 void ExponentialAverage(std::span<std::int32_t> x, int rowCount, int n) {
     if (n < 2) return;
     const FixedDivisor byD(static_cast<std::int64_t>(n) + 1);
+    // The two rows before stay in registers (their cells as already averaged), so that the
+    // chain from row to row passes through no store and reload.
+    std::int32_t before2 = kNoData;
+    std::int32_t before1 = rowCount > 0 ? x[0] : kNoData;
     for (int r = 1; r < rowCount; ++r) {
-        if (x[r] == kNoData) continue;
-        std::int32_t q = x[r - 1];
-        // A gap of one row is bridged; after a longer gap the series starts afresh.
-        if (q == kNoData && r >= 2) q = x[r - 2];
-        if (q == kNoData) continue;
-        // The quotient is on the chain from row to row: a multiply instead of a division.
-        x[r] = ClampToCell(byD.Divide((static_cast<std::int64_t>(x[r]) - q) * 2) + q);
+        std::int32_t v = x[r];
+        if (v != kNoData) {
+            std::int32_t q = before1;
+            // A gap of one row is bridged; after a longer gap the series starts afresh.
+            if (q == kNoData && r >= 2) q = before2;
+            if (q != kNoData) {
+                // The quotient is on the chain from row to row: a multiply, not a division.
+                v = ClampToCell(byD.Divide((static_cast<std::int64_t>(v) - q) * 2) + q);
+                x[r] = v;
+            }
+        }
+        before2 = before1;
+        before1 = v;
     }
     for (int r = 0; r < std::min(rowCount, 50); ++r) {
         if (r < n - 1) x[r] = kNoData;

@@ -13,8 +13,8 @@ namespace {
 
 // The mean of the last `m` (fewer near the start) of the values whose prefix sums are `sum`,
 // ending at value i; byM divides by m.
-std::int64_t TrailingMean(std::span<const std::int64_t> sum, std::size_t i, int m,
-                          const FixedDivisor& byM) {
+inline std::int64_t TrailingMean(std::span<const std::int64_t> sum, std::size_t i, int m,
+                                 const FixedDivisor& byM) {
     const auto width = static_cast<std::size_t>(m);
     if (i + 1 >= width) return byM.Divide(sum[i + 1] - sum[i + 1 - width]);
     return Quotient(sum[i + 1], static_cast<std::int64_t>(i + 1));
@@ -54,10 +54,14 @@ void CommodityChannelIndex(ColumnContext& ctx) {
     std::array<std::int32_t, kDays> deviation{};
     std::array<std::int64_t, kDays + 1> deviationSum{};
     const FixedDivisor byM(m);
+    std::int64_t typicalRunning = 0;
+    std::int64_t deviationRunning = 0;
     for (std::size_t i = 0; i < values; ++i) {
-        typicalSum[i + 1] = typicalSum[i] + typical[first + i];
+        typicalRunning += typical[first + i];
+        typicalSum[i + 1] = typicalRunning;
         deviation[i] = ClampToCell(typical[first + i] - TrailingMean(typicalSum, i, m, byM));
-        deviationSum[i + 1] = deviationSum[i] + std::abs(std::int64_t{deviation[i]});
+        deviationRunning += std::abs(std::int64_t{deviation[i]});
+        deviationSum[i + 1] = deviationRunning;
     }
     for (std::size_t i = 0; i < values; ++i) {
         const int r = days.rowOf[first + i];

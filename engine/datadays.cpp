@@ -23,6 +23,8 @@ void CollectDataDays(const StockRecord& rec, DaySeries& s) {
     int k = 0;
     days.volumeSum[0] = 0;
     days.packedSum[0] = 0;
+    std::int64_t volumes = 0;
+    std::int64_t packed = 0;
     for (int r = 0; r < kDays; ++r) {
         const auto ru = static_cast<std::size_t>(r);
         const std::int32_t c = s.close[ru];
@@ -32,8 +34,10 @@ void CollectDataDays(const StockRecord& rec, DaySeries& s) {
             if (p >= kDays) p -= kDays;
             days.rowOf[ku] = static_cast<std::int16_t>(r);
             days.close[ku] = c;
-            days.volumeSum[ku + 1] = days.volumeSum[ku] + s.volume[ru];
-            days.packedSum[ku + 1] = days.packedSum[ku] + rec.volCents[p];
+            volumes += s.volume[ru];
+            packed += rec.volCents[p];
+            days.volumeSum[ku + 1] = volumes;
+            days.packedSum[ku + 1] = packed;
             days.dayOfRow[ru] = static_cast<std::int16_t>(k);
             ++k;
         } else {

@@ -1,20 +1,23 @@
 #pragma once
-// Truncating division of 64-bit values that usually fit in 32 bits. The indicator loops divide
-// once or more per row, and a 32-bit division is several times faster than a 64-bit one on the
-// machines this runs on; the quotient is the same either way.
+// Truncating division of 64-bit values for the indicator loops, which divide once or more per
+// row: the quotient is always that of the integer division.
 
 #include <cstdint>
 
 namespace zem {
 
 // a / b truncated toward zero; b must not be 0.
+//
+// Below 2^52 in magnitude both operands are exact doubles, and the correctly rounded quotient
+// truncates to a / b: an integral quotient is exact; otherwise a / b lies at least 1 / |b| from
+// the next integer n + 1 away from zero, while rounding moves it by at most half an ulp of
+// n + 1, that is (n + 1) x 2^-53 < (|a| + |b|) / |b| x 2^-53 < 1 / |b|. A double division is
+// pipelined and needs no branch on the operands' width, so loops of data-dependent sizes run
+// without mispredictions.
 inline std::int64_t Quotient(std::int64_t a, std::int64_t b) {
-    const auto ua = static_cast<std::uint64_t>(a);
-    const auto ub = static_cast<std::uint64_t>(b);
-    if ((ua | ub) <= 0xFFFFFFFFu)
-        return static_cast<std::uint32_t>(ua) / static_cast<std::uint32_t>(ub);
-    if (a == static_cast<std::int32_t>(a) && b == static_cast<std::int32_t>(b) && b != -1)
-        return static_cast<std::int32_t>(a) / static_cast<std::int32_t>(b);
+    constexpr std::int64_t kExact = std::int64_t{1} << 52;
+    if (a > -kExact && a < kExact && b > -kExact && b < kExact)
+        return static_cast<std::int64_t>(static_cast<double>(a) / static_cast<double>(b));
     return a / b;
 }
 

@@ -36,6 +36,8 @@ void WilderRsi(ColumnContext& ctx) {
     std::array<std::int64_t, kDays + 1> upSum{};
     std::array<std::int64_t, kDays + 1> totalSum{};
     std::size_t taken = 0;
+    std::int64_t upRunning = 0;
+    std::int64_t totalRunning = 0;
     auto row = ctx.Row();
     row[0] = kNoData;
     for (std::size_t r = 1; r < kDays; ++r) {
@@ -44,8 +46,10 @@ void WilderRsi(ColumnContext& ctx) {
             row[r] = kNoData;
             continue;
         }
-        upSum[taken + 1] = upSum[taken] + std::max(d, 0);
-        totalSum[taken + 1] = totalSum[taken] + (d < 0 ? -std::int64_t{d} : d);
+        upRunning += std::max(d, 0);
+        totalRunning += d < 0 ? -std::int64_t{d} : d;
+        upSum[taken + 1] = upRunning;
+        totalSum[taken + 1] = totalRunning;
         ++taken;
         if (n < 1 || static_cast<int>(r) < n || taken < static_cast<std::size_t>(n)) {
             row[r] = kNoData;

@@ -8,6 +8,40 @@
 
 namespace zem {
 
+namespace {
+
+struct Summary {
+    std::int64_t sum = 0;
+    int count = 0;
+    std::int32_t low = kNoData;
+    std::int32_t high = -kNoData;
+};
+
+// The values of cells 0 .. rows - 1 other than kNoData. A cell without a value is summed as it
+// stands and taken out again by the count, and can never lower the minimum below its start
+// (kNoData); only the maximum must pass over it. So the loop has no branch, and at the full
+// ring's fixed length the compiler vectorises it.
+inline Summary Summarize(std::span<const std::int32_t> v, int rows) {
+    std::int64_t all = 0;
+    int missing = 0;
+    std::int32_t low = kNoData;
+    std::int32_t high = -kNoData;
+    for (int r = 0; r < rows; ++r) {
+        const std::int32_t x = v[static_cast<std::size_t>(r)];
+        all += x;
+        missing += x == kNoData;
+        low = std::min(low, x);
+        high = std::max(high, x == kNoData ? -kNoData : x);
+    }
+    return {all - std::int64_t{missing} * kNoData, rows - missing, low, high};
+}
+
+Summary SummarizeRow(std::span<const std::int32_t> v, int rows) {
+    return rows == kDays ? Summarize(v, kDays) : Summarize(v, rows);
+}
+
+}  // namespace
+
 void ColumnStats(const Store& st, Engine& eng, int column, int code, int rowCount) {
     int rows = rowCount;
     if (eng.comparisonSeen) rows = std::min(st.stockCount - st.groupFirst + 1, st.symbolRows);
@@ -16,19 +50,8 @@ void ColumnStats(const Store& st, Engine& eng, int column, int code, int rowCoun
     auto work = eng.Work(column);
     auto results = eng.Results(column);
     const auto source = code >= kPriceComparison ? results : work;
-    std::int64_t sum = 0;
-    int count = 0;
-    std::int32_t low = kNoData;
-    std::int32_t high = -kNoData;
-    // Without branches: a cell without a value adds 0 and compares as the starting extremes.
-    for (int r = 0; r < rows; ++r) {
-        const std::int32_t v = source[r];
-        const bool has = v != kNoData;
-        sum += has ? v : 0;
-        count += has;
-        low = std::min(low, has ? v : kNoData);
-        high = std::max(high, has ? v : -kNoData);
-    }
+    const auto [sum, count, low, summaryHigh] = SummarizeRow(source, rows);
+    std::int32_t high = summaryHigh;
     const std::int32_t average = count > 0 ? ClampToCell(sum / count) : kNoData;
 
     // A truncated volume caps its spikes at four times the average; without values there is no
