@@ -66,7 +66,7 @@ void WeightedAverage(std::span<std::int32_t> x, int rowCount, int n) {
         if (r < n - 1 && r < 50) {
             x[r] = kNoData;
         } else {
-            x[r] = ClampToCell(weighted / weights);
+            x[r] = ClampToCell(Quotient(weighted, weights));
         }
     }
     x[0] = kNoData;
