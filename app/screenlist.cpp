@@ -5,6 +5,8 @@
 #include "app/startupscreen.h"
 #include "chart/graphscreen.h"
 #include "screens/analysisscreen.h"
+#include "screens/dailyscreen.h"
+#include "screens/historyscreen.h"
 #include "tables/tableeditscreen.h"
 #include "tables/tableviewscreen.h"
 
@@ -16,6 +18,8 @@ void RegisterScreens(ScreenTable& table, Context& ctx) {
     table.Add(ScreenGraph, std::make_unique<GraphScreen>(ctx));
     table.Add(ScreenTableView, std::make_unique<TableViewScreen>(ctx));
     table.Add(ScreenTableEdit, std::make_unique<TableEditScreen>(ctx));
+    table.Add(ScreenDaily, std::make_unique<DailyScreen>(ctx));
+    table.Add(ScreenHistory, std::make_unique<HistoryScreen>(ctx));
 }
 
 }  // namespace zem

@@ -1,7 +1,5 @@
 #include "screens/analysisscreen.h"
 
-#include <QEvent>
-#include <QKeyEvent>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,10 +11,10 @@
 #include "app/windowsize.h"
 #include "platform/controls.h"
 #include "platform/dc.h"
-#include "platform/keys.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "screens/digitstring.h"
+#include "screens/entryparts.h"
 #include "store/access.h"
 #include "store/stockfiles.h"
 #include "store/store.h"
@@ -42,36 +40,6 @@ constexpr std::int32_t kMaxTargetPrice = 3276799;  // 32767.99: what a target's 
 
 // Comparison kinds (price, volume, earnings and PE comparison) give tables of symbols.
 constexpr int kFirstComparisonKind = 180;
-
-bool ListMovingKey(int key) {
-    return key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END || key == VK_UP ||
-           key == VK_DOWN;
-}
-
-}  // namespace
-
-// The table list's own moving keys would walk past the defined tables into the spare ones and
-// page by the rows it shows; they act through the screen's key handling instead. Installed
-// before CHPROC's filter, so CHPROC still sees every key first.
-class TableListKeys : public QObject {
-  public:
-    TableListKeys(QObject* parent, std::function<void(int)> listKey)
-        : QObject(parent), listKey_(std::move(listKey)) {}
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        const int key = VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
-        if (!ListMovingKey(key)) return false;
-        listKey_(key);
-        return true;
-    }
-
-  private:
-    std::function<void(int)> listKey_;
-};
-
-namespace {
 
 bool GreenButton(int id) {
     return id == 101 || id == 103 || id == 105 || id == 106 || id == 108 || id == 110;
@@ -126,7 +94,8 @@ int AnalysisScreen::CreateOrSize(bool create) {
         win.MoveControl(kList, listRect);
     } else {
         ListBox* list = win.CreateList(kList, listRect);
-        listKeys_ = std::make_unique<TableListKeys>(nullptr, [this](int key) {
+        // The list's own moving keys would walk past the defined tables into the spare slots.
+        listKeys_ = std::make_unique<ListKeyRouter>([this](int key) {
             focusArea = 2;
             ListKey(key);
         });
@@ -390,8 +359,7 @@ void AnalysisScreen::ModifySymbol() {
     rec.targetCents = static_cast<std::int16_t>((rec.targetCents / 100) * 100 + *v2 % 100);
     st.dataChanged = 1;
     StoreRecord(st, st.currentSymbol);
-    if (WriteStockFile(st) != 0)
-        ctx_.ui.MessageBox(&ctx_.win, "Write Failed For Stock File", kCaption, MB_OK | MB_ICONHAND);
+    (void)WriteSymbolFile(ctx_, st.currentSymbol);
 }
 
 }  // namespace zem

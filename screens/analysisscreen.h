@@ -13,7 +13,7 @@
 namespace zem {
 
 struct DrawItem;
-class TableListKeys;
+class ListKeyRouter;
 
 // The message for a command whose screen this build does not have yet.
 inline constexpr char kNotAvailableText[] = "Function Not Available Yet";
@@ -64,7 +64,7 @@ class AnalysisScreen : public Screen {
     bool windowSized_ = false;
     NavState nav_;
     std::unique_ptr<NavFilter> filter_;
-    std::unique_ptr<TableListKeys> listKeys_;
+    std::unique_ptr<ListKeyRouter> listKeys_;
 };
 
 }  // namespace zem

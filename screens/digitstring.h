@@ -18,4 +18,12 @@ std::int32_t ReadDigitString(std::string_view text);
 // but digits, blanks and one point, or when the value exceeds maximum.
 std::optional<std::int32_t> ReadPrice(std::string_view text, std::int32_t maximum);
 
+// A typed volume: at most 9 characters of digits and blanks (a blank counts as 0); nothing when
+// the text holds anything else.
+std::optional<std::int32_t> ReadVolume(std::string_view text);
+
+// A split's share count: the first two characters as two digits (a blank counts as 0), a single
+// digit alone as that digit. Nothing for other characters, more than two, or 0.
+std::optional<int> ReadShares(std::string_view text);
+
 }  // namespace zem

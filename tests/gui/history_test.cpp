@@ -1,0 +1,232 @@
+// The historical data screen on the demo workspace: single-day corrections, splits and
+// distributions on the older days, on screen and on disk; saturation; refusals; CANCEL.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/dialogs.h"
+#include "harness.h"
+#include "platform/controls.h"
+#include "screens/historyscreen.h"
+#include "store/access.h"
+#include "store/calendar.h"
+#include "store/filesystem.h"
+#include "store/records.h"
+
+namespace zem::test {
+namespace {
+
+HistoryScreen& History(Program& p) {
+    return *static_cast<HistoryScreen*>(p.screens.Find(ScreenHistory));
+}
+
+struct Days {
+    std::vector<std::int32_t> closes, volumes;
+};
+
+// The symbol's 520 days, oldest first, as its record holds them.
+Days RecordDays(Program& p, int symbol) {
+    SelectSymbol(p.store, SelectMode::kLoad, symbol);
+    Days d;
+    for (int r = 0; r < kDays; ++r) {
+        d.closes.push_back(CloseOf(*p.store.curRecord, DayIndexOfRow(p.store, r)));
+        d.volumes.push_back(VolumeOf(*p.store.curRecord, DayIndexOfRow(p.store, r)));
+    }
+    return d;
+}
+
+Days ScreenDays(Program& p) {
+    Days d;
+    for (int r = 0; r < kDays; ++r) {
+        d.closes.push_back(History(p).Close(r));
+        d.volumes.push_back(History(p).Volume(r));
+    }
+    return d;
+}
+
+// Opens the history of symbol 1 with the given position (0 = oldest day) selected.
+void OpenAt(Harness& h, int position) {
+    h.p().store.currentSymbol = 1;
+    h.Click(106);  // HISTORICAL DATA
+    ASSERT_EQ(h.p().app.screenId, ScreenHistory);
+    h.ListClick(HistoryScreen::kList, position + 3);
+    ASSERT_EQ(History(h.p()).currentRow(), position + 3);
+}
+
+class FailingWrites : public DiskFileSystem {
+  public:
+    bool WriteFileAtomic(const std::string&, std::string_view) override { return false; }
+};
+
+TEST(HistoryScreen, TwoForOneSplitHalvesOlderClosesDoublesVolumesOnScreenAndOnDisk) {
+    Harness h;
+    Program& p = h.Start();
+    const Days before = RecordDays(p, 1);
+    const int splitAt = 400;  // the day before the split: it and every older day change
+    OpenAt(h, splitAt);
+    h.Shot("history_screen");
+    h.ui.Expect("StkSplit", {DialogStep::Ok()});  // the offered 2 for 1
+    h.Click(HistoryScreen::kSplit);
+    ASSERT_TRUE(h.ui.boxes.empty()) << h.ui.boxes[0].text;
+    EXPECT_EQ(h.ui.dialogs[0].textsAtInit[15], "02");
+    EXPECT_EQ(h.ui.dialogs[0].textsAtInit[16], "01");
+    const Days shown = ScreenDays(p);
+    for (int r = 0; r < kDays; ++r) {
+        const bool older = r <= splitAt;
+        EXPECT_EQ(shown.closes[r], older ? before.closes[r] / 2 : before.closes[r]) << r;
+        EXPECT_EQ(shown.volumes[r], older ? before.volumes[r] * 2 : before.volumes[r]) << r;
+    }
+    h.Click(HistoryScreen::kExit);
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+    Program& again = h.Reopen();
+    h.Start();
+    const Days after = RecordDays(again, 1);
+    EXPECT_EQ(after.closes, shown.closes);
+    EXPECT_EQ(after.volumes, shown.volumes);
+}
+
+TEST(HistoryScreen, DistributionLowersOlderClosesDownToZeroAndKeepsVolumes) {
+    Harness h;
+    Program& p = h.Start();
+    const Days before = RecordDays(p, 1);
+    OpenAt(h, 100);
+    h.ui.Expect("StkDist", {DialogStep::Type(15, "000001.50"), DialogStep::Ok()});
+    h.Click(HistoryScreen::kDistribution);
+    EXPECT_EQ(h.ui.dialogs[0].textsAtInit[15], "000005.00");
+    const Days shown = ScreenDays(p);
+    for (int r = 0; r < kDays; ++r) {
+        const std::int32_t want = r <= 100 ? std::max(before.closes[r] - 150, 0) : before.closes[r];
+        EXPECT_EQ(shown.closes[r], want) << r;
+    }
+    EXPECT_EQ(shown.volumes, before.volumes);
+    h.Click(HistoryScreen::kNextSymbol);  // leaving the symbol writes it
+    EXPECT_EQ(p.store.currentSymbol, 2);
+    EXPECT_EQ(RecordDays(p, 1).closes, shown.closes);
+}
+
+TEST(HistoryScreen, ModifyValueStepsRowsAndCancelDropsEverything) {
+    Harness h;
+    Program& p = h.Start();
+    const std::string file = "DATA/" + [&] {
+        SelectSymbol(p.store, SelectMode::kLoad, 1);
+        std::string s(p.store.curRecord->symbol, 7);
+        return s.substr(0, s.find(' '));
+    }() + ".DAT";
+    const std::string bytes = h.ReadFile(file);
+    OpenAt(h, 519);
+    h.ui.Expect("StkValue", {DialogStep::Type(15, "12.5"), DialogStep::Type(16, "77"),
+                             DialogStep::Click(kIdStepBack)});
+    h.ui.Expect("StkValue", {DialogStep::Type(15, "000020.00"), DialogStep::Ok()});
+    h.Click(HistoryScreen::kModifyValue);
+    ASSERT_EQ(h.ui.dialogs.size(), 2u);
+    EXPECT_NE(h.ui.dialogs[0].textsAtInit[13].find("(Day "), std::string::npos);
+    EXPECT_EQ(History(p).Close(519), 125);  // 12.5 reads as 1.25
+    EXPECT_EQ(History(p).Volume(519), 77);
+    EXPECT_EQ(History(p).Close(518), 2000);
+    EXPECT_EQ(History(p).RowText(521).substr(20, 12), "    20.00  |");
+    h.Click(HistoryScreen::kCancel);
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+    EXPECT_EQ(h.ReadFile(file), bytes);
+}
+
+// A split that would push volumes past 9999999 saturates there, says so in the log and never
+// wraps; a refused split or distribution changes nothing.
+TEST(HistoryScreen, SaturatedSplitIsLoggedAndBadEntriesAreRefused) {
+    Harness h;
+    Program& p = h.Start();
+    const Days before = RecordDays(p, 1);
+    OpenAt(h, 519);
+    for (const auto& [a, b] : {std::pair{"0", "1"}, std::pair{"2x", "1"}, std::pair{"  ", "1"}}) {
+        h.ui.Expect("StkSplit",
+                    {DialogStep::Type(15, a), DialogStep::Type(16, b), DialogStep::Ok()});
+        h.Click(HistoryScreen::kSplit);
+        EXPECT_EQ(h.ui.boxes.back().text, "Invalid Split") << a;
+    }
+    h.ui.Expect("StkDist", {DialogStep::Type(15, "5,00"), DialogStep::Ok()});
+    h.Click(HistoryScreen::kDistribution);
+    EXPECT_EQ(h.ui.boxes.back().text, "Invalid Distribution");
+    EXPECT_EQ(ScreenDays(p).closes, before.closes);
+
+    h.ui.Expect("StkSplit",
+                {DialogStep::Type(15, "99"), DialogStep::Type(16, "1"), DialogStep::Ok()});
+    h.Click(HistoryScreen::kSplit);
+    const Days shown = ScreenDays(p);
+    int capped = 0;
+    for (int r = 0; r < kDays; ++r) {
+        const std::int64_t want = std::int64_t{before.volumes[r]} * 99;
+        EXPECT_EQ(shown.volumes[r], std::min<std::int64_t>(want, 9999999)) << r;
+        EXPECT_EQ(shown.closes[r], before.closes[r] / 99) << r;
+        capped += want > 9999999;
+    }
+    ASSERT_GT(capped, 0);
+    EXPECT_NE(h.ReadFile("LOG.ZEM").find("*** Split Of "), std::string::npos);
+    h.Click(HistoryScreen::kExit);
+    const Days stored = RecordDays(p, 1);
+    EXPECT_EQ(stored.closes, shown.closes);
+    EXPECT_EQ(stored.volumes, shown.volumes);
+}
+
+TEST(HistoryScreen, AFailedWriteKeepsTheEditsAndTheSymbol) {
+    Harness h;
+    Program& p = h.Start();
+    OpenAt(h, 10);
+    h.ui.Expect("StkDist", {DialogStep::Ok()});
+    h.Click(HistoryScreen::kDistribution);
+    const Days edited = ScreenDays(p);
+    FailingWrites failing;
+    p.store.fs = &failing;
+    h.Click(HistoryScreen::kNextSymbol);
+    ASSERT_EQ(h.ui.boxes.size(), 1u);
+    EXPECT_EQ(h.ui.boxes[0].text.rfind("Write Failed For Stock File : ", 0), 0u);
+    EXPECT_EQ(p.store.currentSymbol, 1);
+    EXPECT_EQ(ScreenDays(p).closes, edited.closes);
+    h.Click(HistoryScreen::kExit);
+    EXPECT_EQ(p.app.screenId, ScreenHistory);
+    p.store.fs = nullptr;
+    h.Click(HistoryScreen::kExit);
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+    EXPECT_EQ(RecordDays(p, 1).closes, edited.closes);
+}
+
+TEST(HistoryScreen, KeysMenuAndReadOnlyData) {
+    Harness h;
+    Program& p = h.Start();
+    OpenAt(h, 0);
+    HistoryScreen& s = History(p);
+    EXPECT_EQ(p.window.Menu() != nullptr, true);
+    struct Case {
+        int key;
+        int row;
+    };
+    for (const Case& c :
+         {Case{Qt::Key_PageDown, 13}, Case{Qt::Key_End, 522}, Case{Qt::Key_Down, 522},
+          Case{Qt::Key_PageUp, 512}, Case{Qt::Key_Home, 0}, Case{Qt::Key_Up, 0}}) {
+        p.window.SetFocusTo(HistoryScreen::kList);
+        h.Key(c.key);
+        EXPECT_EQ(s.currentRow(), c.row) << c.key;
+    }
+    h.Command(HistoryScreen::kMenuBottom);
+    EXPECT_EQ(s.listAtEnd, 1);
+    EXPECT_EQ(s.currentRow(), 522);
+    h.Command(HistoryScreen::kMenuExit);
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+    h.Click(106);
+    EXPECT_EQ(s.currentRow(), 522);  // the list opens at the update day from now on
+
+    p.store.dataMode = kModeT;
+    for (int id :
+         {HistoryScreen::kModifyValue, HistoryScreen::kSplit, HistoryScreen::kDistribution}) {
+        h.Click(id);
+        EXPECT_EQ(h.ui.boxes.back().text, "Data Modification Not Available");
+    }
+    EXPECT_TRUE(h.ui.dialogs.empty());
+    p.store.dataMode = kModeR;
+    h.Click(HistoryScreen::kLogToDisk);
+    EXPECT_EQ(h.ui.boxes.back().text, "Historical Data Logged To Disk Log File");
+    EXPECT_NE(h.ReadFile("LOG.ZEM").find(" DAY    DATE       PRICE     VOLUME "),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace zem::test
