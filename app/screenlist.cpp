@@ -6,6 +6,7 @@
 #include "chart/graphscreen.h"
 #include "screens/analysisscreen.h"
 #include "screens/dailyscreen.h"
+#include "screens/earningsscreen.h"
 #include "screens/historyscreen.h"
 #include "tables/tableeditscreen.h"
 #include "tables/tableviewscreen.h"
@@ -20,6 +21,7 @@ void RegisterScreens(ScreenTable& table, Context& ctx) {
     table.Add(ScreenTableEdit, std::make_unique<TableEditScreen>(ctx));
     table.Add(ScreenDaily, std::make_unique<DailyScreen>(ctx));
     table.Add(ScreenHistory, std::make_unique<HistoryScreen>(ctx));
+    table.Add(ScreenEarnings, std::make_unique<EarningsScreen>(ctx));
 }
 
 }  // namespace zem

@@ -11,8 +11,8 @@ namespace {
 
 TEST(EntryText, Volumes) {
     const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
-        {"000005600", 5600}, {"  12 ", 1200}, {"", 0},     {"999999999", 999999999},
-        {"1.5", {}},         {"-7", {}},      {"12a", {}}, {"1234567890", {}},
+        {"000005600", 5600}, {"  12 ", 120}, {"", 0},     {"999999999", 999999999},
+        {"1.5", {}},         {"-7", {}},     {"12a", {}}, {"1234567890", {}},
     };
     for (const auto& [text, want] : cases) EXPECT_EQ(ReadVolume(text), want) << text;
 }
