@@ -267,6 +267,8 @@ int AnalysisScreen::Command(int id, int notify) {
         }
         case kShowTable: {
             focusArea = 2;
+            // The spare slot chosen for a new table has nothing to display yet.
+            if (st.currentTable > st.lastTable) return kStay;
             return Leave(CurrentTableIsComparison() ? ScreenTableView : ScreenGraph);
         }
         case kNextSymbol:

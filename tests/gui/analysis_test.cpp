@@ -173,6 +173,10 @@ TEST(AnalysisScreen, OnlyTheFirstSpareTableRowCanBeSelected) {
     EXPECT_EQ(p.store.currentTable, spare - 1);
     EXPECT_EQ(graph.creates, 0);
     EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+    p.window.SetFocusTo(100);
+    h.Key(Qt::Key_Return);
+    EXPECT_EQ(graph.creates, 0);
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
 }
 
 // Every command whose screen the build lacks says so once and leaves the hub as it was.
