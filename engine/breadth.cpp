@@ -20,18 +20,18 @@ struct BreadthCounts {
     std::array<std::int64_t, kDays> decVol{};
 };
 
-// A rise adds the day's volume, a fall the volume of the earlier day compared with.
+// A rise adds the day's volume, a fall the volume of the earlier day compared with. Rises and
+// falls follow the data, so they are added without branches.
 void AddSymbol(const StockRecord& rec, int oldestDay, BreadthCounts& counts) {
     ForEachDayChange(rec, oldestDay, [&](int r, const DayChange& d) {
-        if (d.close <= 0 || rec.closeWhole[d.prevDay] <= 0) return;
+        const bool compared = d.close > 0 && rec.closeWhole[d.prevDay] > 0;
+        const bool rise = compared && d.close > d.prevClose;
+        const bool fall = compared && d.close < d.prevClose;
         const auto ru = static_cast<std::size_t>(r);
-        if (d.close > d.prevClose) {
-            ++counts.adv[ru];
-            counts.advVol[ru] += d.volume;
-        } else if (d.close < d.prevClose) {
-            ++counts.dec[ru];
-            counts.decVol[ru] += d.prevVolume;
-        }
+        counts.adv[ru] += rise;
+        counts.advVol[ru] += rise ? d.volume : 0;
+        counts.dec[ru] += fall;
+        counts.decVol[ru] += fall ? d.prevVolume : 0;
     });
 }
 

@@ -31,6 +31,20 @@ void PutText(std::string& out, std::string_view text) {
 }
 
 void ReadDataLine(std::string_view line, int k, StockRecord& rec) {
+    // A whole line, as written, is read in place without a bounds check per character.
+    if (line.size() >= 1 + static_cast<std::size_t>(kDaysPerLine * kDayChars)) {
+        const char* c = line.data() + 1;
+        for (int j = 0; j < kDaysPerLine; ++j, c += kDayChars) {
+            const int d = k * kDaysPerLine + j;
+            std::int64_t cents = 0;
+            for (std::size_t q = 2; q < 7; ++q) cents = cents * 100 + Value32(c[q]);
+            rec.closeWhole[d] =
+                static_cast<std::int16_t>(std::clamp(Value32(c[0]) * 100 + Value32(c[1]), 0, 9999));
+            rec.volCents[d] = static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(cents, 0, std::numeric_limits<std::int32_t>::max()));
+        }
+        return;
+    }
     for (int j = 0; j < kDaysPerLine; ++j) {
         const std::size_t p = 1 + static_cast<std::size_t>(j * kDayChars);
         const int d = k * kDaysPerLine + j;
@@ -114,7 +128,9 @@ bool DecodeStockFile(std::string_view bytes, const StockFileFrame& frame, StockR
     int fileStart = frame.yearStartCur;
     bool oldForm = true;
     bool complete = false;
-    for (const std::string_view line : SplitTextLines(bytes, kMaxStockLine)) {
+    TextLines lines(bytes, kMaxStockLine);
+    std::string_view line;
+    while (lines.Next(line)) {
         if (line.empty()) continue;
         const char letter = line[0];
         bool last = false;

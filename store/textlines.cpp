@@ -1,9 +1,15 @@
 #include "store/textlines.h"
 
+#include <algorithm>
+
 namespace zem {
 
 namespace {
-bool IsLineEnd(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+// One test for the three ends: a byte above '\r' is never one.
+bool IsLineEnd(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= '\r' && ((1u << u) & ((1u << '\n') | (1u << '\r') | 1u)) != 0;
+}
 }  // namespace
 
 TextLines::TextLines(std::string_view bytes, std::size_t maxLength, bool keepTail)
@@ -11,8 +17,9 @@ TextLines::TextLines(std::string_view bytes, std::size_t maxLength, bool keepTai
 
 bool TextLines::Next(std::string_view& line) {
     const std::size_t start = pos_;
+    const std::size_t limit = start + std::min(bytes_.size() - start, maxLength_);
     std::size_t end = start;
-    while (end < bytes_.size() && !IsLineEnd(bytes_[end]) && end - start < maxLength_) ++end;
+    while (end < limit && !IsLineEnd(bytes_[end])) ++end;
     if (end == bytes_.size()) {
         pos_ = end;
         if (!keepTail_ || end == start) return false;
