@@ -8,11 +8,9 @@
 using namespace zem;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::MemoryFiles files;
-    files.files = fuzz::DemoFiles();
-    files.files[fuzz::InRoot("ZEM2W/ASP/DJNR1.ASP")] = std::string(fuzz::AsText(data, size));
-    Store st;
-    if (!fuzz::OpenDemo(st, files, /*colors=*/false).ok()) return 0;
+    fuzz::Workspace w = fuzz::OpenedDemo();
+    w.files.files[fuzz::InRoot("ZEM2W/ASP/DJNR1.ASP")] = std::string(fuzz::AsText(data, size));
+    Store& st = w.st;
     UpdateState u;
     UpdateLog log(st, nullptr);
     ChooseUpdate(st, u, kGenerateScript, 0);

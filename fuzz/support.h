@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -52,6 +53,23 @@ class MemoryFiles : public FileSystem {
     std::map<std::string, std::string> files;
 };
 
+// The demo's directory listing cut to its first symbols: each input runs through the
+// workspace, and a smaller one lets the fuzzer try more inputs.
+inline std::string FirstSymbols(const std::string& listing) {
+    constexpr int kSymbols = 12;
+    std::string out;
+    int symbols = 0;
+    for (std::size_t at = 0; at < listing.size();) {
+        std::size_t end = listing.find('\n', at);
+        end = end == std::string::npos ? listing.size() : end + 1;
+        const std::string line = listing.substr(at, end - at);
+        const bool symbol = line.find(" DAT ") != std::string::npos;
+        if (!symbol || symbols++ < kSymbols) out += line;
+        at = end;
+    }
+    return out;
+}
+
 // The demo workspace (demo/ZEM2W of the source tree) as root/ZEM2W/..., read once.
 inline const std::map<std::string, std::string>& DemoFiles() {
     static const std::map<std::string, std::string> files = [] {
@@ -63,6 +81,7 @@ inline const std::map<std::string, std::string>& DemoFiles() {
             const std::string rel = std::filesystem::relative(e.path(), demo).generic_string();
             out[InRoot(rel)] = std::string(std::istreambuf_iterator<char>(in), {});
         }
+        out[InRoot("ZEM2W/BASENAME")] = FirstSymbols(out[InRoot("ZEM2W/BASENAME")]);
         return out;
     }();
     return files;
@@ -76,6 +95,31 @@ inline StartStatus OpenDemo(Store& st, MemoryFiles& files, bool colors = true) {
     options.root = std::string(kRoot);
     options.colors = colors;
     return OpenWorkspace(st, options);
+}
+
+// The demo workspace opened once, copied for each input: a target puts its bytes into the
+// copy's files and runs the reader from the state the opening left.
+struct Workspace {
+    MemoryFiles files;
+    Store st;
+
+    Workspace() = default;
+    Workspace(const Workspace& other) : files(other.files), st(other.st) {
+        st.fs = &files;
+        st.curRecord =
+            other.st.curRecord == &other.st.indexRecord ? &st.indexRecord : &st.workRecord;
+    }
+    Workspace& operator=(const Workspace&) = delete;
+};
+
+inline const Workspace& OpenedDemo() {
+    static const Workspace demo = [] {
+        Workspace w;
+        w.files.files = DemoFiles();
+        if (!OpenDemo(w.st, w.files).ok()) std::abort();  // the demo itself must open
+        return w;
+    }();
+    return demo;
 }
 
 }  // namespace zem::fuzz

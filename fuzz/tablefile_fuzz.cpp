@@ -24,11 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ApplyTableFile(st, text);
         (void)EncodeTableFile(st);
     }
-    fuzz::MemoryFiles files;
-    files.files = fuzz::DemoFiles();
-    files.files[fuzz::InRoot("ZEM2W/TABLE.ZEM")] = std::string(text);
-    Store st;
-    if (!fuzz::OpenDemo(st, files, /*colors=*/false).ok()) return 0;
+    fuzz::Workspace w = fuzz::OpenedDemo();
+    w.files.files[fuzz::InRoot("ZEM2W/TABLE.ZEM")] = std::string(text);
+    Store& st = w.st;
+    if (InitTables(st) != 0) return 0;
     (void)WriteTableFile(st);
     Engine eng;
     eng.Allocate(st.maxColumns);
