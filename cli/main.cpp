@@ -58,7 +58,7 @@ void Usage(std::ostream& os) {
           "computations and the same text, from the command line.\n\nCommands:\n";
     for (const Command& c : kCommands) os << "  zem " << c.name << ' ' << c.usage << '\n';
     os << "\nOptions:\n"
-       << kCommonOptions << "\n'zem COMMAND --help' describes a command. " << kExitStatuses;
+       << kCommonOptions << "\n'zem COMMAND --help' describes a command.\n" << kExitStatuses;
 }
 
 void CommandUsage(std::ostream& os, const Command& c) {
