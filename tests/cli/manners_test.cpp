@@ -55,7 +55,11 @@ ProgramRun RunIn(const TempDir& dir, const std::string& exe, const std::string& 
 }
 
 TEST(Manners, EveryProgramAnswersHelpAndVersion) {
+#ifdef ZEM_zemwin_EXE
     ASSERT_EQ(Programs().size(), 6u) << "a program was not built";
+#else
+    ASSERT_EQ(Programs().size(), 5u) << "a program was not built";  // a build without the GUI
+#endif
     for (const Program& p : Programs()) {
         SCOPED_TRACE(p.name);
         TempDir dir;
