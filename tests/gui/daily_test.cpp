@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 #include "app/dialogs.h"
 #include "harness.h"
@@ -47,6 +49,28 @@ void TypeThree(Harness& h) {
     h.Click(DailyScreen::kModifyValue);
 }
 
+// The line of symbol n in zem info's listing ("   1 ALVT    name   close   volume").
+std::string InfoLine(Harness& h, int n) {
+#ifdef ZEM_EXE
+    const std::string cmd = std::string(ZEM_EXE) + " info --start '" +
+                            (h.zem2w() / "START.ZEM").string() + "' 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (fgets(buf, sizeof buf, pipe)) out += buf;
+        pclose(pipe);
+    }
+    std::istringstream lines(out);
+    const std::string prefix = (n < 10 ? "   " : "  ") + std::to_string(n) + " ";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(prefix, 0) == 0) return line;
+#else
+    (void)h;
+    (void)n;
+#endif
+    return {};
+}
+
 class FailingWrites : public DiskFileSystem {
   public:
     bool WriteFileAtomic(const std::string& path, std::string_view bytes) override {
@@ -75,6 +99,12 @@ TEST(DailyScreen, TypedValuesReachExactlyThoseStockFilesOnExit) {
     EXPECT_EQ(p.app.screenId, ScreenAnalysis);
     EXPECT_EQ(p.store.dataChanged, 0);
     EXPECT_EQ(Changed(before, DataFiles(h)).size(), 3u);
+#ifdef ZEM_EXE
+    const std::string info = InfoLine(h, 1);
+    EXPECT_NE(info.find(" 12.34 "), std::string::npos) << info;
+    EXPECT_EQ(info.substr(info.size() - 5), " 5600") << info;
+    EXPECT_NE(InfoLine(h, 3).find(" 9999.99 "), std::string::npos) << InfoLine(h, 3);
+#endif
 
     Program& again = h.Reopen();
     h.Start();
