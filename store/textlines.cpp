@@ -1,6 +1,7 @@
 #include "store/textlines.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zem {
 
@@ -17,9 +18,16 @@ TextLines::TextLines(std::string_view bytes, std::size_t maxLength, bool keepTai
 
 bool TextLines::Next(std::string_view& line) {
     const std::size_t start = pos_;
-    const std::size_t limit = start + std::min(bytes_.size() - start, maxLength_);
-    std::size_t end = start;
-    while (end < limit && !IsLineEnd(bytes_[end])) ++end;
+    // The first line end within the limit, each kind searched at memchr's speed (and only up to
+    // the nearest end found so far).
+    std::size_t length = std::min(bytes_.size() - start, maxLength_);
+    const char* from = bytes_.data() + start;
+    for (const char c : {'\n', '\r', '\0'}) {
+        if (length == 0) break;
+        if (const void* at = std::memchr(from, c, length))
+            length = static_cast<std::size_t>(static_cast<const char*>(at) - from);
+    }
+    const std::size_t end = start + length;
     if (end == bytes_.size()) {
         pos_ = end;
         if (!keepTail_ || end == start) return false;
