@@ -1,5 +1,9 @@
 #include "app/startupscreen.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +12,7 @@
 #include "app/app.h"
 #include "app/windowsize.h"
 #include "engine/engine.h"
+#include "platform/surface.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "store/access.h"
@@ -27,6 +32,8 @@ namespace zem {
 namespace {
 
 constexpr int kStatusWidth = 31;
+// How long the start waits for the window system to show the new window.
+constexpr int kShownWaitMs = 2000;
 constexpr char kCaption[] = "ZemWin";
 
 std::string Formatted(const char* fmt, const std::string& arg) {
@@ -68,7 +75,23 @@ void StartupScreen::StatusLine(std::string_view text) {
     dc.SetBkMode(OPAQUE);
     dc.TextOut(statusX_, statusY_, s);
     dc.SetBkMode(TRANSPARENT);
-    ctx_.win.ShowNow();
+    // Only the status line goes to the screen: a long load shows thousands of them.
+    const int width = dc.TextWidth(s);
+    ctx_.win.client().repaint(QRect(statusX_, statusY_, width, ctx_.app.lineHeight));
+}
+
+// The load runs inside one message. A window that the window system has not shown yet would
+// show nothing of it, and the box only once the load is over; so the start waits until the
+// window is on the screen (or a short while, for a window that never will be).
+void StartupScreen::WaitUntilShown() {
+    QWindow* handle = ctx_.win.windowHandle();
+    if (!ctx_.win.isVisible() || handle == nullptr) return;
+    QElapsedTimer waited;
+    waited.start();
+    while (!handle->isExposed() && waited.elapsed() < kShownWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (!handle->isExposed()) QThread::msleep(2);
+    }
 }
 
 void StartupScreen::DrawTitleBox() {
@@ -114,6 +137,7 @@ void StartupScreen::FileError(const std::string& message, const std::string& nam
     dc.SetBkMode(OPAQUE);
     dc.TextOut(statusX_, ctx_.app.lineHeight + 317, shown);
     dc.SetBkMode(TRANSPARENT);
+    ctx_.win.ShowNow();
     ctx_.app.startStatus = 8;
 }
 
@@ -160,6 +184,7 @@ int StartupScreen::Startup() {
         app.startStatus = 1;
         return Finish(kEnterNewScreen);
     }
+    WaitUntilShown();
     DrawTitleBox();
 
     if (app.startPhase == 2) {

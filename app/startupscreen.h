@@ -28,6 +28,7 @@ class StartupScreen : public Screen, public StoreReporter {
     StartStatus ResumeAfterDate();
     int Failed(const StartStatus& s);
     void Shutdown();
+    void WaitUntilShown();
     void DrawTitleBox();
     void FileError(const std::string& message, const std::string& name);
     int Finish(int result);
