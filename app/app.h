@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/dc.h"
+#include "update/updatestate.h"
 
 namespace zem {
 
@@ -79,6 +80,10 @@ struct App {
     int logRow = 1;
     int textRows = 1;
     bool scriptRun = false;  // a script generation is running: no marker lines
+
+    // The automated update the update-date screen chose and the update screen runs; its
+    // runCount lasts for the whole run of the program.
+    UpdateState update;
 
     // Colours: slot colours derived from Store::colorSlots, pens 0, 1 and 14-31, the four
     // solid brushes, and the logical palette of displays with more than 16 colours.

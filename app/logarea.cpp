@@ -7,30 +7,23 @@
 #include "platform/window.h"
 #include "store/log.h"
 #include "store/store.h"
+#include "update/updatelog.h"
 
 namespace zem {
 
-namespace {
-
-// Dash and blank alternating, beginning and ending with a dash.
-std::string MarkerLine() {
-    std::string s(kMarkerLength, ' ');
-    for (int i = 0; i < kMarkerLength; i += 2) s[static_cast<size_t>(i)] = '-';
-    return s;
+void DrawLogRow(Context& ctx, int row, std::string_view text) {
+    ctx.win.dc().TextOut(ctx.app.charWidth, row * ctx.app.lineHeight, text);
 }
-
-}  // namespace
 
 void ShowLogLine(Context& ctx, std::string_view logLine) {
     App& app = ctx.app;
     Store& st = ctx.store;
     const std::string line = NormaliseLogLine(logLine);
     if (LogLineReachesFile(st, line)) AppendLog(st, "\n" + line);
-    Dc& dc = ctx.win.dc();
-    dc.TextOut(app.charWidth, app.logRow * app.lineHeight, line);
+    DrawLogRow(ctx, app.logRow, line);
     if (app.logRow < app.textRows - 6) {
         app.logRow += 1;
-        if (!app.scriptRun) dc.TextOut(app.charWidth, app.logRow * app.lineHeight, MarkerLine());
+        if (!app.scriptRun) DrawLogRow(ctx, app.logRow, MarkerText());
     } else {
         app.logRow = 1;
     }

@@ -17,4 +17,8 @@ inline constexpr int kMarkerLength = 75;
 // is a line the log keeps.
 void ShowLogLine(Context& ctx, std::string_view logLine);
 
+// Draws an already normalised status line (or any row text) at text row `row`, starting one
+// character width in, in the window's current text colours.
+void DrawLogRow(Context& ctx, int row, std::string_view text);
+
 }  // namespace zem

@@ -8,8 +8,10 @@
 #include "screens/dailyscreen.h"
 #include "screens/earningsscreen.h"
 #include "screens/historyscreen.h"
+#include "screens/updatedatescreen.h"
 #include "tables/tableeditscreen.h"
 #include "tables/tableviewscreen.h"
+#include "update/autoupdatescreen.h"
 
 namespace zem {
 
@@ -22,6 +24,8 @@ void RegisterScreens(ScreenTable& table, Context& ctx) {
     table.Add(ScreenDaily, std::make_unique<DailyScreen>(ctx));
     table.Add(ScreenHistory, std::make_unique<HistoryScreen>(ctx));
     table.Add(ScreenEarnings, std::make_unique<EarningsScreen>(ctx));
+    table.Add(ScreenUpdateDate, std::make_unique<UpdateDateScreen>(ctx));
+    table.Add(ScreenAutoUpdate, std::make_unique<AutoUpdateScreen>(ctx));
 }
 
 }  // namespace zem

@@ -5,7 +5,6 @@
 
 #include "store/parmfile.h"
 #include "store/paths.h"
-#include "update/batchedwrites.h"
 #include "update/quoteupdate.h"
 #include "update/script.h"
 
@@ -84,14 +83,18 @@ void EndUpdateJob(Store& st, UpdateState& u, UpdateLog& log) {
     if (st.parmsChanged != 0) (void)WriteParameterFile(st);
 }
 
+void CommitJobWrites(BatchedDiskWrites& batch, UpdateLog& log) {
+    for (const std::string& path : batch.Commit())
+        log.Show("*** Write Failed For Stock File: " + path);
+}
+
 void RunUpdateJob(Store& st, UpdateState& u, UpdateLog& log) {
     {
         // Unpaced, the stock files of the whole run are made durable together.
         BatchedDiskWrites batch(st);
         StartUpdateJob(st, u, log);
         FinishQuoteUpdate(st, u, log);
-        for (const std::string& path : batch.Commit())
-            log.Show("*** Write Failed For Stock File: " + path);
+        CommitJobWrites(batch, log);
     }
     EndUpdateJob(st, u, log);
 }

@@ -5,6 +5,7 @@
 // EndUpdateJob once the run is over; RunUpdateJob does it all at once.
 
 #include "store/store.h"
+#include "update/batchedwrites.h"
 #include "update/updatelog.h"
 #include "update/updatestate.h"
 
@@ -17,6 +18,10 @@ void StartUpdateJob(Store& st, UpdateState& u, UpdateLog& log);
 
 // Closes the log file and writes the parameter file when the SystemDate changed.
 void EndUpdateJob(Store& st, UpdateState& u, UpdateLog& log);
+
+// Puts the job's batched stock-file rewrites in place; each file whose old contents stay
+// because its rewrite could not be made durable gets a status line.
+void CommitJobWrites(BatchedDiskWrites& batch, UpdateLog& log);
 
 // The whole job, unpaced.
 void RunUpdateJob(Store& st, UpdateState& u, UpdateLog& log);

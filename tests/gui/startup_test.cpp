@@ -163,6 +163,7 @@ TEST(Startup, DateFirstSuspendsForTheUpdateDateScreenAndResumes) {
 TEST(Startup, DateFirstWithoutTheDateScreenGoesOn) {
     Harness h;
     Program& p = h.Open();
+    p.screens.Add(ScreenUpdateDate, nullptr);
     p.store.dateFirst = 1;
     h.Start();
     EXPECT_EQ(p.app.screenId, ScreenAnalysis);
