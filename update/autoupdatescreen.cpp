@@ -1,6 +1,9 @@
 #include "update/autoupdatescreen.h"
 
+#include <QEvent>
+#include <QObject>
 #include <algorithm>
+#include <functional>
 
 #include "app/app.h"
 #include "app/logarea.h"
@@ -25,10 +28,30 @@ const QColor kGray(192, 192, 192);
 
 }  // namespace
 
+// Finishes a job whose files are being made durable before the window's close runs the
+// shutdown, which writes files of its own through the same store.
+class CloseGuard : public QObject {
+  public:
+    CloseGuard(QObject* window, std::function<void()> finish)
+        : finish_(std::move(finish)), window_(window) {
+        window_->installEventFilter(this);
+    }
+    ~CloseGuard() override { window_->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Close) finish_();
+        return false;
+    }
+
+  private:
+    std::function<void()> finish_;
+    QObject* window_;
+};
+
 AutoUpdateScreen::AutoUpdateScreen(Context& ctx) : ctx_(ctx) {}
 
 AutoUpdateScreen::~AutoUpdateScreen() {
     // A program that ends during a run keeps what the run wrote so far.
+    if (commit_.valid()) commit_.wait();
     batch_.reset();
     log_.reset();
 }
@@ -127,7 +150,7 @@ void AutoUpdateScreen::StartJob() {
     log_->textRows = app.textRows;
     batch_ = std::make_unique<BatchedDiskWrites>(st);
     StartUpdateJob(st, u, *log_);
-    if (u.phase == RunPhase::kReading && st.waitCursorOff != 0) {
+    if (u.Running() && st.waitCursorOff != 0) {
         u.runState = kRunTickAwaited;
         ctx_.win.SetTimer(kTimer, kTickMilliseconds);
         DrawPending();
@@ -159,10 +182,10 @@ void AutoUpdateScreen::Tick() {
         DrawStatsBox();
         anyDirty_ = fieldsDirty_ = true;
     }
-    ReadFor(kTickBudget);
-    if (u.phase == RunPhase::kReading) {
-        u.runState = kRunTickAwaited;
-    } else {
+    if (u.Running()) ReadFor(kTickBudget);
+    u.runState = kRunTickAwaited;
+    if (!u.Running() && !commit_.valid()) StartCommit();
+    if (!u.Running() && CommitDone()) {
         ctx_.win.KillTimer(kTimer);
         u.runState = kRunEndOfFile;
         EndJob();
@@ -172,12 +195,35 @@ void AutoUpdateScreen::Tick() {
     longestTick = std::max<std::chrono::nanoseconds>(longestTick, Clock::now() - start);
 }
 
+void AutoUpdateScreen::StartCommit() {
+    if (!batch_) return;
+    BatchedDiskWrites* batch = batch_.get();
+    commit_ = std::async(std::launch::async, [batch] { return batch->Commit(); });
+    closeGuard_ = std::make_unique<CloseGuard>(&ctx_.win, [this] {
+        ctx_.win.KillTimer(kTimer);
+        ctx_.app.update.runState = kRunIdle;
+        EndJob();
+    });
+}
+
+bool AutoUpdateScreen::CommitDone() {
+    return commit_.valid() &&
+           commit_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 // The rewrites of the job are put in place together, then the log is closed and the changed
 // date kept in the parameter file, as `zem update` does.
 void AutoUpdateScreen::EndJob() {
     Store& st = ctx_.store;
     if (!log_) return;
-    if (batch_) CommitJobWrites(*batch_, *log_);
+    std::vector<std::string> failed;
+    if (commit_.valid())
+        failed = commit_.get();
+    else if (batch_)
+        failed = batch_->Commit();
+    // The guard may be the caller (a close): it goes once the event is handled.
+    if (closeGuard_) closeGuard_.release()->deleteLater();
+    ReportFailedWrites(failed, *log_);
     batch_.reset();
     EndUpdateJob(st, ctx_.app.update, *log_);
     if (st.colorsChanged != 0) (void)WriteColorFile(st);

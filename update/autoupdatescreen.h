@@ -1,13 +1,15 @@
 #pragma once
 // Screen 9: the report window of an automated update or a script generation. The first paint
-// writes the header lines and starts the job; a quote file is then read on the ticks of timer
-// 1, as many lines per tick as fit in a short time budget, so the window repaints, resizes and
-// takes E&xit while a long file is read. Status lines scroll in the client area above a box of
+// writes the header lines and starts the job; a quote file is then read (and the stock files
+// written back) on the ticks of timer 1, as much per tick as fits in a short time budget, so
+// the window repaints, resizes and takes E&xit while a long file is read. The run's rewrites
+// are batched as `zem update` batches them. Status lines scroll in the client area above a box of
 // four statistics fields. Leaving returns to the startup screen after a finished daily or
 // holiday update (so the data are reloaded and the index rebuilt), else to the analysis screen.
 
 #include <array>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +20,8 @@
 #include "update/updatelog.h"
 
 namespace zem {
+
+class CloseGuard;
 
 class AutoUpdateScreen : public Screen, public UpdateReporter {
   public:
@@ -55,6 +59,8 @@ class AutoUpdateScreen : public Screen, public UpdateReporter {
     void Tick();
     int Leave();
     void StartJob();
+    void StartCommit();
+    bool CommitDone();
     void EndJob();
     void ReadFor(std::chrono::milliseconds budget);
     void DrawStatsBox();
@@ -64,6 +70,10 @@ class AutoUpdateScreen : public Screen, public UpdateReporter {
     Context& ctx_;
     std::unique_ptr<UpdateLog> log_;
     std::unique_ptr<BatchedDiskWrites> batch_;
+    // The batch is made durable beside the window once the last file is written: one sync of
+    // the file system can take long. Closing the window waits for it first.
+    std::future<std::vector<std::string>> commit_;
+    std::unique_ptr<CloseGuard> closeGuard_;
     std::vector<std::string> rows_;  // index = text row
     std::vector<bool> rowDirty_;
     std::array<std::string, 4> fields_{};

@@ -140,31 +140,43 @@ void EndDailyPass(Store& st, UpdateState& u, UpdateLog& log) {
         }
     }
     log.Show("... Writing Updated Stock Files To Disk");
-    const int first = st.cacheFirst;
+    u.writeNext = st.cacheFirst;
+    u.phase = RunPhase::kWriting;
+}
+
+// The update day of symbol n from the quote table.
+void WriteBackSymbol(Store& st, UpdateState& u, UpdateLog& log, int n) {
+    const QuoteEntry entry = u.quoteTable[static_cast<std::size_t>(n - st.cacheFirst + 1)];
+    log.SetField(StatsField::kLeftLower, Format("Stocks Processed = %d   ", n));
+    if (SelectSymbol(st, SelectMode::kLoad, n) < 0) return;
     const int d = u.updateFirst;
-    for (int n = first; n <= last; ++n) {
-        const QuoteEntry entry = u.quoteTable[static_cast<std::size_t>(n - first + 1)];
-        log.SetField(StatsField::kLeftLower, Format("Stocks Processed = %d   ", n));
-        if (SelectSymbol(st, SelectMode::kLoad, n) < 0) continue;
-        StockRecord& rec = st.workRecord;
-        rec.closeWhole[d] = 0;
-        rec.volCents[d] = 0;
-        std::int32_t close = entry.close;
-        std::int32_t volume = entry.volume;
-        if (close == -1 && u.stocksUpdated > 0)
-            log.Show(Format(">** Symbol=%s Not Updated ", SymbolText(rec).c_str()));
-        if (close == 0) {
-            // Quoted without trading: the day repeats the last close before it.
-            std::tie(close, volume) = DayOf(rec, PreviousDay(d));
-            if (close == 0) std::tie(close, volume) = DayOf(rec, PreviousDay(PreviousDay(d)));
-        }
-        close = std::clamp(close, 0, kMaxClose);
-        volume = std::clamp(volume, 0, kMaxVolumeStored);
-        SetDay(rec, d, close, volume);
-        StoreRecord(st, n);
-        WriteRecord(st, log);
+    StockRecord& rec = st.workRecord;
+    rec.closeWhole[d] = 0;
+    rec.volCents[d] = 0;
+    std::int32_t close = entry.close;
+    std::int32_t volume = entry.volume;
+    if (close == -1 && u.stocksUpdated > 0)
+        log.Show(Format(">** Symbol=%s Not Updated ", SymbolText(rec).c_str()));
+    if (close == 0) {
+        // Quoted without trading: the day repeats the last close before it.
+        std::tie(close, volume) = DayOf(rec, PreviousDay(d));
+        if (close == 0) std::tie(close, volume) = DayOf(rec, PreviousDay(PreviousDay(d)));
     }
-    st.cacheFirst = first + st.cacheSize;
+    close = std::clamp(close, 0, kMaxClose);
+    volume = std::clamp(volume, 0, kMaxVolumeStored);
+    SetDay(rec, d, close, volume);
+    StoreRecord(st, n);
+    WriteRecord(st, log);
+}
+
+// One symbol of the window written back per call; after the last, the next window's pass.
+void WriteBackNext(Store& st, UpdateState& u, UpdateLog& log) {
+    if (u.writeNext <= LastOfWindow(st)) {
+        WriteBackSymbol(st, u, log, u.writeNext);
+        ++u.writeNext;
+        return;
+    }
+    st.cacheFirst += st.cacheSize;
     st.loadedSymbol = st.cacheFirst;
     if (st.cacheFirst <= st.stockCount) LoadCache(st);
     StartPass(st, u, log);
@@ -282,6 +294,10 @@ void BeginQuoteUpdate(Store& st, UpdateState& u, UpdateLog& log) {
 }
 
 bool NextQuoteLine(Store& st, UpdateState& u, UpdateLog& log) {
+    if (u.phase == RunPhase::kWriting) {
+        WriteBackNext(st, u, log);
+        return u.Running();
+    }
     if (u.phase != RunPhase::kReading) return false;
     const QuoteEvent e = ReadQuoteStep(st, u, log);
     const bool historical = IsHistoricalRun(u);
@@ -307,7 +323,7 @@ bool NextQuoteLine(Store& st, UpdateState& u, UpdateLog& log) {
                 EndDailyPass(st, u, log);
             break;
     }
-    return u.phase == RunPhase::kReading;
+    return u.Running();
 }
 
 void FinishQuoteUpdate(Store& st, UpdateState& u, UpdateLog& log) {

@@ -12,12 +12,13 @@
 namespace zem {
 
 // Starts a run after the job's header lines (counters already cleared). A holiday run is
-// carried out whole here; so is a run that cannot open its quote file. Afterwards u.phase is
-// kReading while lines remain.
+// carried out whole here; so is a run that cannot open its quote file. Afterwards u.Running()
+// while lines remain.
 void BeginQuoteUpdate(Store& st, UpdateState& u, UpdateLog& log);
 
-// Processes the next line of the quote file (and the end of a pass when the file ends). False
-// once the run is over.
+// Processes the next line of the quote file; at the end of a daily pass, writes back the next
+// symbol of the window instead, one per call, so a paced caller can spread the writing too.
+// False once the run is over.
 bool NextQuoteLine(Store& st, UpdateState& u, UpdateLog& log);
 
 // Processes every line that is left.

@@ -5,6 +5,7 @@
 
 #include "store/parmfile.h"
 #include "store/paths.h"
+#include "update/batchedwrites.h"
 #include "update/quoteupdate.h"
 #include "update/script.h"
 
@@ -83,9 +84,8 @@ void EndUpdateJob(Store& st, UpdateState& u, UpdateLog& log) {
     if (st.parmsChanged != 0) (void)WriteParameterFile(st);
 }
 
-void CommitJobWrites(BatchedDiskWrites& batch, UpdateLog& log) {
-    for (const std::string& path : batch.Commit())
-        log.Show("*** Write Failed For Stock File: " + path);
+void ReportFailedWrites(const std::vector<std::string>& paths, UpdateLog& log) {
+    for (const std::string& path : paths) log.Show("*** Write Failed For Stock File: " + path);
 }
 
 void RunUpdateJob(Store& st, UpdateState& u, UpdateLog& log) {
@@ -94,7 +94,7 @@ void RunUpdateJob(Store& st, UpdateState& u, UpdateLog& log) {
         BatchedDiskWrites batch(st);
         StartUpdateJob(st, u, log);
         FinishQuoteUpdate(st, u, log);
-        CommitJobWrites(batch, log);
+        ReportFailedWrites(batch.Commit(), log);
     }
     EndUpdateJob(st, u, log);
 }

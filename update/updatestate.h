@@ -56,8 +56,9 @@ struct SymbolIndex {
     int last = -1;
 };
 
-// Where a run stands between calls of RunQuoteUpdate.
-enum class RunPhase { kIdle, kReading, kOver };
+// Where a run stands between calls of RunQuoteUpdate: reading the quote file, or writing the
+// window's stock files back at the end of a daily pass.
+enum class RunPhase { kIdle, kReading, kWriting, kOver };
 
 struct UpdateState {
     // Chosen by the update-date screen (or `zem update`).
@@ -79,6 +80,7 @@ struct UpdateState {
     int runCount = 0;  // jobs started since the program started
     RunPhase phase = RunPhase::kIdle;
     bool openFailed = false;  // the quote file or a script file could not be opened
+    int writeNext = 0;        // the next symbol a daily pass writes back
     bool firstWindow = true;
 
     // The quote file of the current pass, read line by line.
@@ -107,6 +109,9 @@ struct UpdateState {
     // Symbol lookups of the reader.
     SymbolIndex cacheIndex;
     SymbolIndex namesIndex;
+
+    // A run has lines to read or files to write back.
+    bool Running() const { return phase == RunPhase::kReading || phase == RunPhase::kWriting; }
 };
 
 }  // namespace zem

@@ -80,7 +80,8 @@ TEST(UpdateJob, PacedLinesGiveTheSameResult) {
     int steps = 0;
     while (NextQuoteLine(ws.st, ws.u, ws.log)) ++steps;
     EndUpdateJob(ws.st, ws.u, ws.log);
-    EXPECT_EQ(steps, 2);
+    // Two lines, the end of the file, then the window's one symbol written back.
+    EXPECT_EQ(steps, 4);
     EXPECT_EQ(CloseOf(ws.OnDisk(1), 100), 100);
 }
 
