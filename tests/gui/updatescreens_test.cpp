@@ -218,6 +218,19 @@ TEST(AutoUpdate, LeavingDuringARunStopsItAndKeepsTheLog) {
     EXPECT_EQ(log.find(">>> End of Update"), std::string::npos);
 }
 
+TEST(AutoUpdate, WithoutPacingTheWholeRunIsTheFirstPaint) {
+    Harness h;
+    Program& p = h.Start();
+    p.store.waitCursorOff = 0;
+    ChooseFromAnalysis(h, 0, 0);
+    ASSERT_EQ(p.app.screenId, ScreenAutoUpdate);
+    EXPECT_FALSE(Report(p).JobRunning());
+    EXPECT_FALSE(p.window.TimerRunning(AutoUpdateScreen::kTimer));
+    EXPECT_TRUE(ReportShows(p, ">>> End of Update"));
+    h.Command(AutoUpdateScreen::kExit);
+    EXPECT_EQ(CloseOfSymbol(p, 1, p.store.lastPos), 4812);
+}
+
 TEST(AutoUpdate, KeyboardAloneFromTheDateScreenToTheReportAndBack) {
     Harness h;
     Program& p = h.Start();
