@@ -38,6 +38,8 @@ inline int VirtualKeyOf(int qtKey) {
             return VK_RIGHT;
         case Qt::Key_Down:
             return VK_DOWN;
+        case Qt::Key_Insert:
+            return VK_INSERT;
         case Qt::Key_Delete:
             return VK_DELETE;
         default:

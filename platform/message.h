@@ -42,6 +42,7 @@ enum VirtualKey : int {
     VK_UP = 38,
     VK_RIGHT = 39,
     VK_DOWN = 40,
+    VK_INSERT = 45,
     VK_DELETE = 46,
 };
 

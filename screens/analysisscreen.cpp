@@ -95,10 +95,12 @@ int AnalysisScreen::CreateOrSize(bool create) {
     } else {
         ListBox* list = win.CreateList(kList, listRect);
         // The list's own moving keys would walk past the defined tables into the spare slots.
-        listKeys_ = std::make_unique<ListKeyRouter>([this](int key) {
-            focusArea = 2;
-            ListKey(key);
-        });
+        listKeys_ = std::make_unique<ListKeyRouter>(
+            [this](int key) {
+                focusArea = 2;
+                ListKey(key);
+            },
+            VK_INSERT);
         list->installEventFilter(listKeys_.get());
         filter_ = SubclassControls(ctx_, CHPROC(), nav_);
         controlsExist_ = true;
@@ -208,6 +210,12 @@ void AnalysisScreen::ListKey(int key) {
         case VK_DOWN:
             st.currentTable += 1;
             break;
+        case VK_INSERT:
+            // The keyboard's way to the first spare slot, where MODIFY TABLE builds a new table
+            // (a click on that slot does the same); the moving keys never leave the tables.
+            if (st.lastTable + 1 < st.maxTables) st.currentTable = st.lastTable + 1;
+            if (list) list->SetCurSel(st.currentTable);
+            return;
         default:
             return;
     }

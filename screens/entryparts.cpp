@@ -29,12 +29,13 @@ constexpr int kPageRows = 10;
 
 }  // namespace
 
-ListKeyRouter::ListKeyRouter(std::function<void(int)> listKey) : listKey_(std::move(listKey)) {}
+ListKeyRouter::ListKeyRouter(std::function<void(int)> listKey, int extraKey)
+    : listKey_(std::move(listKey)), extraKey_(extraKey) {}
 
 bool ListKeyRouter::eventFilter(QObject*, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     const int key = VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
-    if (!ListMovingKey(key)) return false;
+    if (!ListMovingKey(key) && (key == 0 || key != extraKey_)) return false;
     listKey_(key);
     return true;
 }

@@ -19,13 +19,15 @@ class Dc;
 // the screen's CHPROC filter, so that filter still sees every key first.
 class ListKeyRouter : public QObject {
   public:
-    ListKeyRouter(std::function<void(int virtualKey)> listKey);
+    // extraKey: one more key the screen takes from the list (0 for none).
+    ListKeyRouter(std::function<void(int virtualKey)> listKey, int extraKey = 0);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     std::function<void(int)> listKey_;
+    int extraKey_ = 0;
 };
 
 // The row after a moving key: PgUp and PgDn 10 rows, Up and Down 1, Home the first row, End

@@ -179,6 +179,22 @@ TEST(AnalysisScreen, OnlyTheFirstSpareTableRowCanBeSelected) {
     EXPECT_EQ(p.app.screenId, ScreenAnalysis);
 }
 
+// From the keyboard alone: Insert chooses the first spare slot for a new table; the moving keys
+// bring the selection back within the defined tables.
+TEST(AnalysisScreen, InsertChoosesTheFirstSpareSlotForANewTable) {
+    Harness h;
+    Program& p = h.Start();
+    const int last = p.store.lastTable;
+    ListBox* list = p.window.List(100);
+    p.window.SetFocusTo(100);
+    h.Key(Qt::Key_Insert);
+    EXPECT_EQ(p.store.currentTable, last + 1);
+    EXPECT_EQ(list->GetCurSel(), last + 1);
+    h.Key(Qt::Key_Down);
+    EXPECT_EQ(p.store.currentTable, last);
+    EXPECT_EQ(list->GetCurSel(), last);
+}
+
 // Every command whose screen the build lacks says so once and leaves the hub as it was.
 TEST(AnalysisScreen, CommandsOfAbsentScreensSayNotAvailable) {
     struct Case {
