@@ -79,7 +79,7 @@ int RunGraph(const Args& args, std::ostream& out, std::ostream& err) {
     }
 
     Store st;
-    if (!OpenForCommand(st, args, /*colors=*/true, err)) return kExitUsage;
+    if (!OpenForCommand(st, args, /*colors=*/true, err)) return kExitFailed;
     const int table = TableIndex(st, *tableText, /*mustBeDefined=*/false);
     if (table < 0) return Fail(err, "unknown table " + *tableText);
     const int symbol = SymbolNumber(st, *symbolText);

@@ -2,7 +2,10 @@
 // run unpaced. Prints every status line as the screen shows it (trailing blanks trimmed; a
 // progress line that the screen writes over its previous line replaces it), then the
 // statistics fields; writes the log file as the screen would.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <map>
 #include <ostream>
@@ -28,9 +31,14 @@ std::string WithoutTrailingBlanks(std::string_view text) {
 
 class PrintingReporter : public UpdateReporter {
   public:
-    explicit PrintingReporter(std::ostream& out) : out_(out) {}
+    // quiet: no status lines (the statistics only). progress: a one-line count of the lines
+    // read, redrawn on stderr (a terminal) now and then.
+    PrintingReporter(std::ostream& out, bool quiet, bool progress)
+        : out_(out), quiet_(quiet), progress_(progress) {}
     ~PrintingReporter() override { Flush(); }
     void StatusLine(int, std::string_view line, bool overwrite) override {
+        ShowProgress();
+        if (quiet_) return;
         if (!overwrite) Flush();
         pending_ = WithoutTrailingBlanks(line);
         hasPending_ = true;
@@ -39,9 +47,24 @@ class PrintingReporter : public UpdateReporter {
         if (hasPending_) out_ << pending_ << '\n';
         hasPending_ = false;
     }
+    void EndProgress() {
+        if (progress_ && shown_) std::fputs("\r\033[K", stderr);
+    }
 
   private:
+    void ShowProgress() {
+        ++lines_;
+        if (!progress_ || lines_ % 65536 != 0) return;
+        std::fprintf(stderr, "\rzem update: %lld lines\033[K", lines_);
+        std::fflush(stderr);
+        shown_ = true;
+    }
+
     std::ostream& out_;
+    bool quiet_;
+    bool progress_;
+    long long lines_ = 0;
+    bool shown_ = false;
     std::string pending_;
     bool hasPending_ = false;
 };
@@ -72,7 +95,7 @@ bool ParseSource(const std::string& word, int& source) {
 }  // namespace
 
 int RunUpdate(const Args& args, std::ostream& out, std::ostream& err) {
-    static constexpr std::string_view kOptions[] = {"start", "root", "type", "source"};
+    static constexpr std::string_view kOptions[] = {"start", "root", "type", "source", "quiet"};
     for (const std::string& name : args.Names()) {
         if (std::find(std::begin(kOptions), std::end(kOptions), name) == std::end(kOptions)) {
             err << "zem update: unknown option --" << name << '\n';
@@ -103,11 +126,12 @@ int RunUpdate(const Args& args, std::ostream& out, std::ostream& err) {
     }
 
     UpdateState u;
-    PrintingReporter reporter(out);
+    PrintingReporter reporter(out, args.Has("quiet"), ::isatty(STDERR_FILENO) == 1);
     UpdateLog log(st, &reporter);
     ChooseUpdate(st, u, type, source);
     const int kind = st.updateKind;
     RunUpdateJob(st, u, log);
+    reporter.EndProgress();
     reporter.Flush();
     static constexpr StatsField kOrder[] = {StatsField::kLeftUpper, StatsField::kLeftLower,
                                             StatsField::kRightUpper, StatsField::kRightLower};
@@ -125,7 +149,8 @@ int RunUpdate(const Args& args, std::ostream& out, std::ostream& err) {
             return kExitFailed;
         }
     }
-    return kExitOk;
+    // A stock file left as it was (damaged, or its rewrite failed) is a failure of the run.
+    return u.fileErrors > 0 ? kExitFailed : kExitOk;
 }
 
 }  // namespace zem::cli

@@ -17,7 +17,7 @@ constexpr Command kCommands[] = {
      "--start FILE --table T --symbol S [--format log|csv|raw] [--root DIR]"},
     {"update", zem::cli::RunUpdate,
      "--start FILE --type daily|holiday|historical|script "
-     "[--source dowjones|compuserve|genie|prodigy|other] [--root DIR]"},
+     "[--source dowjones|compuserve|genie|prodigy|other] [--quiet] [--root DIR]"},
     {"date", zem::cli::RunDate, "--start FILE (--show | --step N) [--root DIR]"},
     {"graph", zem::cli::RunGraph,
      "--start FILE --table T --symbol S --out FILE.png [--range 520|390|260|130] [--size WxH] "

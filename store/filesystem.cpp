@@ -53,6 +53,41 @@ bool SyncPath(const std::string& path, int openFlags) {
     return ok;
 }
 
+std::string RewriteTarget(const std::string& path) {
+    std::filesystem::path target(path);
+    std::error_code ec;
+    // A bounded walk: a loop of links ends it, and the rewrite then fails on the last name.
+    for (int hop = 0; hop < 40 && std::filesystem::is_symlink(target, ec); ++hop) {
+        const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+        if (ec) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target.string();
+}
+
+bool IsTemporaryName(std::string_view name) {
+    constexpr std::string_view kMarker = ".tmp";
+    constexpr std::size_t kRandom = 6;
+    if (name.size() <= kMarker.size() + kRandom) return false;
+    const std::size_t marker = name.size() - kRandom - kMarker.size();
+    if (name.substr(marker, kMarker.size()) != kMarker) return false;
+    for (const char c : name.substr(name.size() - kRandom)) {
+        const bool letterOrDigit =
+            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!letterOrDigit) return false;
+    }
+    return true;
+}
+
+void RemoveLeftoverTemporaries(const std::string& dir) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!IsTemporaryName(name) || !it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        ::unlink(it->path().c_str());
+    }
+}
+
 int CreateTempBeside(const std::string& path, std::string* temp) {
     *temp = path + ".tmpXXXXXX";
     const int fd = ::mkstemp(temp->data());
@@ -108,7 +143,8 @@ std::optional<std::string> DiskFileSystem::ReadFile(const std::string& path, std
     return bytes;
 }
 
-bool DiskFileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes) {
+bool DiskFileSystem::WriteFileAtomic(const std::string& linkOrPath, std::string_view bytes) {
+    const std::string path = disk::RewriteTarget(linkOrPath);
     std::string temp;
     const int fd = disk::CreateTempBeside(path, &temp);
     if (fd < 0) return false;

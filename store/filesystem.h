@@ -58,6 +58,14 @@ int OpenRegularFile(const std::string& path, std::size_t* size);
 bool WriteAll(int fd, std::string_view bytes);          // retries short writes and EINTR
 std::string DirectoryOf(const std::string& path);       // "." for a bare file name
 bool SyncPath(const std::string& path, int openFlags);  // opens, fsyncs and closes
+// The file a rewrite of path replaces: path itself, or the end of its chain of symbolic links,
+// so that a link stays a link and its target is rewritten beside itself.
+std::string RewriteTarget(const std::string& path);
+// True for the name of a temporary file this program creates beside a file it rewrites:
+// the file's name, ".tmp" and six letters or digits.
+bool IsTemporaryName(std::string_view name);
+// Removes the temporaries that an interrupted rewrite left in dir (regular files only).
+void RemoveLeftoverTemporaries(const std::string& dir);
 // Creates a temporary file in path's directory with the permissions path has (or would get);
 // returns its descriptor, -1 on failure.
 int CreateTempBeside(const std::string& path, std::string* temp);

@@ -77,6 +77,10 @@ bool ApplyParameterFile(Store& st, std::string_view text) {
     return false;
 }
 
+bool ParameterFrameInRange(const Store& st) {
+    return st.sysDay >= 0 && st.sysDay < kYearDays && st.lastPos >= 0 && st.lastPos < kDays;
+}
+
 std::string EncodeParameterFile(const Store& st) {
     std::string out;
     out.push_back('x');
@@ -127,7 +131,10 @@ int ReadParameterFile(Store& st) {
         st.status = 4;
         return 4;
     }
-    if (ApplyParameterFile(st, *text)) AppendLog(st, ConfigurationEcho(st));
+    // The positions are indexes into the day ring: a damaged file must not reach them.
+    if (!ApplyParameterFile(st, *text)) return st.status = 0;
+    if (!ParameterFrameInRange(st)) return st.status = 4;
+    AppendLog(st, ConfigurationEcho(st));
     st.status = 0;
     return 0;
 }

@@ -20,8 +20,12 @@ std::string EncodeParameterFile(const Store& st);
 // The configuration echo as the log receives it (twelve lines, each beginning with "\n").
 std::string ConfigurationEcho(const Store& st);
 
+// True when the SystemDate read from a parameter file can be used: sysDay a trading day
+// (0..259) and lastPos a position of the day ring (0..519). Anything else is a damaged file.
+bool ParameterFrameInRange(const Store& st);
+
 // Reads the parameter file and, when logEnabled, appends the configuration echo to the log.
-// Returns 0, or 4 when the file cannot be opened.
+// Returns 0, or 4 when the file cannot be opened or holds a SystemDate out of range.
 [[nodiscard]] int ReadParameterFile(Store& st);
 
 // Rewrites the parameter file atomically and clears parmsChanged. Returns 0, or 4 when it cannot

@@ -42,10 +42,6 @@ std::vector<std::string> Components(std::string_view name) {
 std::string MatchEntry(const fs::path& dir, const std::string& part, bool* found) {
     std::error_code ec;
     *found = false;
-    if (part == "." || part == "..") {
-        *found = true;
-        return part;
-    }
     if (fs::exists(dir / part, ec)) {
         *found = true;
         return part;
@@ -89,16 +85,48 @@ std::string DirectorySlotName(const Store& st, int slot) {
     return dir;
 }
 
+namespace {
+
+// How many directories a name may climb from the start directory before it reaches the root.
+int DepthBelowRoot(const fs::path& startDir, const fs::path& root) {
+    const fs::path rel = fs::absolute(startDir).lexically_normal().lexically_relative(
+        fs::absolute(root).lexically_normal());
+    int depth = 0;
+    for (const fs::path& part : rel) {
+        if (part == "..") return 0;  // the start directory lies outside the root
+        if (!part.empty() && part != ".") ++depth;
+    }
+    return depth;
+}
+
+}  // namespace
+
 std::string HostPath(const Store& st, std::string_view dosName) {
     if (dosName.size() >= 2 && dosName[1] == ':' &&
         std::isalpha(static_cast<unsigned char>(dosName[0])))
         dosName.remove_prefix(2);
     if (dosName.empty()) return {};
-    fs::path path = IsSeparator(dosName.front())
-                        ? fs::path(RootOf(st))
-                        : fs::path(st.startDir.empty() ? std::string(".") : st.startDir);
-    bool matching = true;  // below a missing directory nothing can match
+    const bool fromRoot = IsSeparator(dosName.front());
+    fs::path base = fromRoot ? fs::path(RootOf(st))
+                             : fs::path(st.startDir.empty() ? std::string(".") : st.startDir);
+    // As on the drive the names come from, ".." at the root stays at the root: nothing above
+    // it is ever reached.
+    int climbable = fromRoot ? 0 : DepthBelowRoot(base, RootOf(st));
+    std::vector<std::string> parts;
     for (const std::string& part : Components(dosName)) {
+        if (part == ".") continue;
+        if (part != "..") {
+            parts.push_back(part);
+        } else if (!parts.empty()) {
+            parts.pop_back();
+        } else if (climbable > 0) {
+            base = base.parent_path();
+            --climbable;
+        }
+    }
+    fs::path path = base;
+    bool matching = true;  // below a missing directory nothing can match
+    for (const std::string& part : parts) {
         bool found = false;
         path /= matching ? MatchEntry(path, part, &found) : part;
         matching = matching && found;

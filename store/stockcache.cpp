@@ -72,9 +72,20 @@ int LoadCache(Store& st) {
         ShowProgress(st, " LOADING STOCK CACHE : (%4.4d) ", i);
         const std::string name = StockFileName(st, st.workRecord);
         if (name.empty()) continue;
-        const auto bytes = FilesOf(st).ReadFile(HostPath(st, name), file_limit::kStockFile);
-        if (!bytes) continue;  // no file: the blank record stays
-        if (DecodeStockFile(*bytes, frame, st.workRecord)) (void)StoreRecord(st, i);
+        const std::string path = HostPath(st, name);
+        const auto bytes = FilesOf(st).ReadFile(path, file_limit::kStockFile);
+        if (bytes && DecodeStockFile(*bytes, frame, st.workRecord)) {
+            st.damagedStockFiles.erase(path);
+            (void)StoreRecord(st, i);
+            continue;
+        }
+        // The blank record stays. A missing or empty file is a new symbol; any other file was
+        // not read whole and must not be replaced by that blank.
+        const bool damaged = bytes ? !bytes->empty() : FilesOf(st).Exists(path);
+        if (damaged)
+            st.damagedStockFiles.insert(path);
+        else
+            st.damagedStockFiles.erase(path);
     }
     return st.status = 0;
 }
@@ -90,14 +101,24 @@ int LoadIndexRecord(Store& st) {
     return st.status = 0;
 }
 
+bool StockFileDamaged(Store& st, const StockRecord& rec) {
+    if (st.damagedStockFiles.empty()) return false;
+    const std::string stem = SymbolStem(std::string_view(rec.symbol, kSymbolLength));
+    if (!SymbolSafeForPath(stem)) return false;
+    const std::string name = DirectorySlotName(st, kDataDir) + stem + ".DAT";
+    return st.damagedStockFiles.count(HostPath(st, name)) != 0;
+}
+
 int WriteStockFile(Store& st) {
     if (st.dataMode != kModeR && st.currentSymbol > 0) return st.status = 0;
     StockRecord& rec = *st.curRecord;
     const std::string name =
         st.currentSymbol == 0 ? std::string(kIndexFileName) : StockFileName(st, rec);
     if (name.empty()) return st.status = 4;
+    const std::string path = HostPath(st, name);
+    if (st.damagedStockFiles.count(path) != 0) return st.status = 4;
     const std::string bytes = EncodeStockFile(rec, st.sysYear, st.yearStart[2]);
-    if (!FilesOf(st).WriteFileAtomic(HostPath(st, name), bytes)) return st.status = 4;
+    if (!FilesOf(st).WriteFileAtomic(path, bytes)) return st.status = 4;
     rec.status[0] = ' ';
     return st.status = 0;
 }

@@ -21,9 +21,12 @@ int MoveCacheWindow(Store& st);
 // lacks its last data line (the IndexRecord is then blank, its symbol and name kept).
 int LoadIndexRecord(Store& st);
 // Writes curRecord to the file of currentSymbol (symbol 0: INDEX.DAT), atomically. Refused
-// (0, nothing written) for symbols of a read-only data mode; 4 when it cannot be written or the
-// symbol cannot be part of a file name.
+// (0, nothing written) for symbols of a read-only data mode; 4 when it cannot be written, the
+// symbol cannot be part of a file name or its file is damaged (StockFileDamaged).
 int WriteStockFile(Store& st);
+// True when rec's stock file exists but could not be read whole when its window was loaded: it
+// is never written over, and stays as it was for the user to repair.
+bool StockFileDamaged(Store& st, const StockRecord& rec);
 // Rebuilds the IndexRecord from symbols 1..indexCount and writes INDEX.DAT. loadCache=false
 // lets startup skip reloading a cache that already starts at symbol 1.
 int ComputeIndexAverage(Store& st, bool loadCache = true);

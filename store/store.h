@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +110,9 @@ struct Store {
     std::array<char, 8> searchKey{};     // 7 characters and a terminator
     std::size_t allocationLimit = SIZE_MAX;  // test seam: bytes the cache blocks may obtain
     int cacheBlocks = 0;                 // 32000-byte blocks obtained for the cache
+    // Host paths of stock files that exist but could not be read whole: their records are
+    // blank, and writing them back would destroy what the user still has.
+    std::set<std::string> damagedStockFiles;
 
     // Table definitions.
     std::vector<TableDef> tables;        // maxTables

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "store/access.h"
 #include "store/calendar.h"
 #include "store/colorfile.h"
+#include "store/filesystem.h"
 #include "store/log.h"
 #include "store/palette.h"
 #include "store/parmfile.h"
@@ -53,6 +55,20 @@ StartStatus LoadCacheFromFirst(Store& st) {
     return {};
 }
 
+// The directories the program rewrites files in: a kill during a rewrite leaves its temporary
+// there, complete or not, and nothing else would ever remove it.
+void RemoveLeftoverTemporaries(const Store& st) {
+    std::set<std::string> dirs{st.startDir};
+    for (int slot = 0; slot < kFileSlots; ++slot) {
+        if (SlotName(st, slot).empty() || slot == kStartList) continue;
+        if (slot == kDataDir || slot == kNotesDir)
+            dirs.insert(HostPath(st, DirectorySlotName(st, slot)));
+        else
+            dirs.insert(disk::DirectoryOf(SlotPath(st, slot)));
+    }
+    for (const std::string& dir : dirs) disk::RemoveLeftoverTemporaries(dir);
+}
+
 }  // namespace
 
 StartStatus StartReadStartList(Store& st) {
@@ -77,7 +93,8 @@ StartStatus StartAllocate(Store& st) {
 
 StartStatus StartReadColors(Store& st) {
     Status(st, "READING PALETTE FILE");
-    if (ReadPaletteFile(st) != 0) return FileError(st, kPaletteFile, "Open Failed For Palette File : ");
+    if (ReadPaletteFile(st) != 0)
+        return FileError(st, kPaletteFile, "Open Failed For Palette File : ");
     Status(st, "READING COLOR FILE");
     if (ReadColorFile(st) != 0)
         return FileError(st, ColorFileSlot(st), "Open Failed For Color File : ");
@@ -142,6 +159,7 @@ StartStatus OpenWorkspace(Store& st, const WorkspaceOptions& options) {
     st.startupShowing = st.reporter != nullptr;
     StartStatus s = StartReadStartList(st);
     if (s.ok()) {
+        RemoveLeftoverTemporaries(st);
         StartLog(st);
         s = StartReadParameterFile(st);
     }

@@ -223,7 +223,7 @@ void AutoUpdateScreen::EndJob() {
         failed = batch_->Commit();
     // The guard may be the caller (a close): it goes once the event is handled.
     if (closeGuard_) closeGuard_.release()->deleteLater();
-    ReportFailedWrites(failed, *log_);
+    ReportFailedWrites(failed, ctx_.app.update, *log_);
     batch_.reset();
     EndUpdateJob(st, ctx_.app.update, *log_);
     if (st.colorsChanged != 0) (void)WriteColorFile(st);

@@ -62,7 +62,8 @@ std::optional<std::string> BatchedDiskWrites::ReadFile(const std::string& path,
     return disk_.ReadFile(path, maxBytes);
 }
 
-bool BatchedDiskWrites::WriteFileAtomic(const std::string& path, std::string_view bytes) {
+bool BatchedDiskWrites::WriteFileAtomic(const std::string& linkOrPath, std::string_view bytes) {
+    const std::string path = disk::RewriteTarget(linkOrPath);
     std::string temp;
     const int fd = disk::CreateTempBeside(path, &temp);
     if (fd < 0) return false;

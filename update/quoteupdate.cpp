@@ -48,12 +48,33 @@ void ShowStatistics(const Store& st, UpdateState& u, UpdateLog& log, int process
     log.SetField(StatsField::kRightLower, Format("Total Stocks     = %d   ", st.stockCount));
 }
 
+// The stock file's name as the start list gives the data directory.
+std::string StockFileShownName(const Store& st, const StockRecord& rec) {
+    return DirectorySlotName(st, kDataDir) +
+           SymbolStem(std::string_view(rec.symbol, kSymbolLength)) + ".DAT";
+}
+
+void CountFileError(UpdateState& u, UpdateLog& log) {
+    ++u.fileErrors;
+    ++u.totalErrors;
+    log.SetField(StatsField::kRightUpper, Format("Total Errors     = %d   ", u.totalErrors));
+}
+
 // Writes the WorkRecord of the current symbol; a file that cannot be written stays as it was
 // and the run goes on, with a line saying so.
-void WriteRecord(Store& st, UpdateLog& log) {
-    if (WriteStockFile(st) != 0)
+void WriteRecord(Store& st, UpdateState& u, UpdateLog& log) {
+    if (StockFileDamaged(st, *st.curRecord)) {
+        // Its file could not be read whole: the record holds a blank, not the user's data.
+        log.Show(Format("*** Stock File Damaged, Not Updated : %s",
+                        StockFileShownName(st, *st.curRecord).c_str()));
+        CountFileError(u, log);
+        return;
+    }
+    if (WriteStockFile(st) != 0) {
         log.Show(Format("*** Write Failed For Stock File Of Symbol %s ",
                         SymbolText(*st.curRecord).c_str()));
+        CountFileError(u, log);
+    }
 }
 
 void StartPass(Store& st, UpdateState& u, UpdateLog& log) {
@@ -89,18 +110,21 @@ void StartPass(Store& st, UpdateState& u, UpdateLog& log) {
 
 void RunHoliday(Store& st, UpdateState& u, UpdateLog& log) {
     log.Show(">>> Holiday Stock File Update In Progress");
+    int errorsShown = u.fileErrors;
     for (int n = 1; n <= st.stockCount; ++n) {
         const std::string progress =
             Format("... Setting Price and Volume To Zero For Symbol %d    ", n);
-        if (n == 1)
+        // A progress line never draws over a line that reported a stock file left as it was.
+        if (n == 1 || u.fileErrors != errorsShown)
             log.Show(progress);
         else
             log.Overwrite(progress);
+        errorsShown = u.fileErrors;
         if (SelectSymbol(st, SelectMode::kLoad, n) < 0) continue;
         st.workRecord.closeWhole[u.updateFirst] = 0;
         st.workRecord.volCents[u.updateFirst] = 0;
         StoreRecord(st, n);
-        WriteRecord(st, log);
+        WriteRecord(st, u, log);
     }
     log.Show(">>> End of Holiday Update");
     u.phase = RunPhase::kOver;
@@ -166,7 +190,7 @@ void WriteBackSymbol(Store& st, UpdateState& u, UpdateLog& log, int n) {
     volume = std::clamp(volume, 0, kMaxVolumeStored);
     SetDay(rec, d, close, volume);
     StoreRecord(st, n);
-    WriteRecord(st, log);
+    WriteRecord(st, u, log);
 }
 
 // One symbol of the window written back per call; after the last, the next window's pass.
@@ -230,7 +254,7 @@ void WriteCollectedSymbol(Store& st, UpdateState& u, UpdateLog& log) {
         }
     }
     StoreRecord(st, u.collectSymbol);
-    WriteRecord(st, log);
+    WriteRecord(st, u, log);
     st.dataChanged = 0;
     u.totalDays += u.daysUpdated;
     ++u.stocksUpdated;

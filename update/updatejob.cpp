@@ -1,6 +1,7 @@
 #include "update/updatejob.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "store/parmfile.h"
@@ -63,7 +64,7 @@ void StartUpdateJob(Store& st, UpdateState& u, UpdateLog& log) {
     log.ResetRows();
     log.scriptRun = u.quoteSource == kScriptRun;
     u.stocksUpdated = u.daysUpdated = u.totalDays = 0;
-    u.symbolErrors = u.totalErrors = u.fieldError = 0;
+    u.symbolErrors = u.totalErrors = u.fieldError = u.fileErrors = 0;
     u.phase = RunPhase::kOver;
     u.openFailed = false;
     WriteHeader(st, u, log);
@@ -84,8 +85,15 @@ void EndUpdateJob(Store& st, UpdateState& u, UpdateLog& log) {
     if (st.parmsChanged != 0) (void)WriteParameterFile(st);
 }
 
-void ReportFailedWrites(const std::vector<std::string>& paths, UpdateLog& log) {
-    for (const std::string& path : paths) log.Show("*** Write Failed For Stock File: " + path);
+void ReportFailedWrites(const std::vector<std::string>& paths, UpdateState& u, UpdateLog& log) {
+    for (const std::string& path : paths) {
+        // The file's own name: a whole path would be cut at the status line's width.
+        log.Show("*** Write Failed For Stock File: " +
+                 std::filesystem::path(path).filename().string());
+        ++u.fileErrors;
+        ++u.totalErrors;
+        log.SetField(StatsField::kRightUpper, Format("Total Errors     = %d   ", u.totalErrors));
+    }
 }
 
 void RunUpdateJob(Store& st, UpdateState& u, UpdateLog& log) {
@@ -94,7 +102,7 @@ void RunUpdateJob(Store& st, UpdateState& u, UpdateLog& log) {
         BatchedDiskWrites batch(st);
         StartUpdateJob(st, u, log);
         FinishQuoteUpdate(st, u, log);
-        ReportFailedWrites(batch.Commit(), log);
+        ReportFailedWrites(batch.Commit(), u, log);
     }
     EndUpdateJob(st, u, log);
 }

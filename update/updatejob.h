@@ -22,8 +22,9 @@ void StartUpdateJob(Store& st, UpdateState& u, UpdateLog& log);
 void EndUpdateJob(Store& st, UpdateState& u, UpdateLog& log);
 
 // A status line for each stock file whose old contents stay because its batched rewrite could
-// not be made durable or put in place (the paths BatchedDiskWrites::Commit returned).
-void ReportFailedWrites(const std::vector<std::string>& paths, UpdateLog& log);
+// not be made durable or put in place (the paths BatchedDiskWrites::Commit returned); each
+// counts as an error of the run (UpdateState::fileErrors and totalErrors).
+void ReportFailedWrites(const std::vector<std::string>& paths, UpdateState& u, UpdateLog& log);
 
 // The whole job, unpaced.
 void RunUpdateJob(Store& st, UpdateState& u, UpdateLog& log);

@@ -74,6 +74,7 @@ struct UpdateState {
     int symbolErrors = 0;
     int totalErrors = 0;
     int fieldError = 0;
+    int fileErrors = 0;  // stock files left as they were: damaged, or their rewrite failed
 
     // Pacing and progress.
     int runState = kRunIdle;
