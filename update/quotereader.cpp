@@ -664,6 +664,22 @@ QuoteDate RecognizeDate(const Store& st, const UpdateState& u) {
 
 // --- Lines ---
 
+namespace {
+
+constexpr std::size_t kQuotePiece = 64 * 1024;
+
+// Reads the next piece of the quote file into quoteBytes; false at its end (or without one).
+bool NextQuotePiece(UpdateState& u) {
+    if (!u.quoteFile) return false;
+    u.quoteBytes.resize(kQuotePiece);
+    const std::size_t got = std::fread(u.quoteBytes.data(), 1, kQuotePiece, u.quoteFile.get());
+    u.quoteBytes.resize(got);
+    u.quotePos = 0;
+    return got > 0;
+}
+
+}  // namespace
+
 bool ReadQuoteLine(UpdateState& u) {
     auto& line = u.quoteLine;
     line.fill(' ');
@@ -671,7 +687,7 @@ bool ReadQuoteLine(UpdateState& u) {
     int consumed = 0;
     bool atEnd = false;
     while (consumed < kQuoteLineMax) {
-        if (u.quotePos >= u.quoteBytes.size()) {
+        if (u.quotePos >= u.quoteBytes.size() && !NextQuotePiece(u)) {
             atEnd = true;
             break;
         }

@@ -1,15 +1,20 @@
 #include "update/quoteupdate.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <tuple>
+#include <typeinfo>
 
 #include "store/access.h"
 #include "store/filesystem.h"
 #include "store/paths.h"
 #include "store/stockfiles.h"
+#include "update/batchedwrites.h"
 #include "update/quotereader.h"
 
 namespace zem {
@@ -77,7 +82,28 @@ void WriteRecord(Store& st, UpdateState& u, UpdateLog& log) {
     }
 }
 
+// The quote file is read as a stream, a piece at a time: it may be of any size. Only a regular
+// file is read (a device or a pipe would never end).
+std::shared_ptr<std::FILE> OpenQuoteFile(const std::string& path) {
+    if (path.empty()) return nullptr;
+    std::size_t size = 0;
+    const int fd = disk::OpenRegularFile(path, &size);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::shared_ptr<std::FILE>(file, [](std::FILE* f) { std::fclose(f); });
+}
+
+bool ReadsTheDisk(FileSystem& fs) {
+    return typeid(fs) == typeid(DiskFileSystem) || typeid(fs) == typeid(BatchedDiskWrites);
+}
+
 void StartPass(Store& st, UpdateState& u, UpdateLog& log) {
+    u.quoteFile.reset();  // the pass before is over
+    u.quoteBytes.clear();
     ShowStatistics(st, u, log, std::min(st.cacheFirst - 1, st.stockCount));
     ClearQuoteTable(u);
     if (st.cacheFirst > st.stockCount) {
@@ -89,17 +115,25 @@ void StartPass(Store& st, UpdateState& u, UpdateLog& log) {
         u.phase = RunPhase::kOver;
         return;
     }
-    FileSystem& fs = st.fs != nullptr ? *st.fs : DefaultFileSystem();
     const std::string path = SlotPath(st, kQuoteFile);
-    std::optional<std::string> bytes;
-    if (!path.empty()) bytes = fs.ReadFile(path, SIZE_MAX);
-    if (!bytes) {
+    FileSystem& fs = st.fs != nullptr ? *st.fs : DefaultFileSystem();
+    bool opened = false;
+    if (ReadsTheDisk(fs)) {
+        u.quoteFile = OpenQuoteFile(path);
+        opened = u.quoteFile != nullptr;
+    } else if (!path.empty()) {
+        // A file system the caller put in place (the quote text of an import) gives the file
+        // whole; it holds it in memory already.
+        std::optional<std::string> bytes = fs.ReadFile(path, SIZE_MAX);
+        opened = bytes.has_value();
+        if (opened) u.quoteBytes = std::move(*bytes);
+    }
+    if (!opened) {
         log.Show(Format(">>> Open Failed For Quote File: %s", SlotName(st, kQuoteFile).c_str()));
         u.openFailed = true;
         u.phase = RunPhase::kOver;
         return;
     }
-    u.quoteBytes = std::move(*bytes);
     if (u.firstWindow) {
         u.collectKey.fill(' ');
         u.firstWindow = false;
@@ -279,6 +313,7 @@ void OnSymbolChange(Store& st, UpdateState& u, UpdateLog& log) {
 void EndHistoricalRun(Store& st, UpdateState& u, UpdateLog& log) {
     WriteCollectedSymbol(st, u, log);
     u.quoteBytes.clear();
+    u.quoteFile.reset();
     u.lineNumber = 0;
     log.Show(Format(">>> Total Days Updated = %d   ", u.totalDays));
     log.Show(Format(">>> Total Errors       = %d   ", u.totalErrors));

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -84,10 +86,13 @@ struct UpdateState {
     int writeNext = 0;        // the next symbol a daily pass writes back
     bool firstWindow = true;
 
-    // The quote file of the current pass, read line by line.
+    // The quote file of the current pass, read line by line. With quoteFile open, quoteBytes
+    // holds only the piece of the file being read (memory does not depend on the file's size);
+    // without it, quoteBytes is the whole text (tests give it directly).
     std::string quoteBytes;
     std::size_t quotePos = 0;
     std::string quotePath;
+    std::shared_ptr<std::FILE> quoteFile;
 
     // The line being processed.
     std::array<char, kQuoteBuffer> quoteLine{};
