@@ -118,17 +118,6 @@ int RenderPdf(Store& st, Engine& eng, GraphState& gs, const App& app,
 
 }  // namespace
 
-GraphFileType GraphFileTypeOf(const std::string& path) {
-    const auto dot = path.find_last_of("./");
-    if (dot == std::string::npos || path[dot] != '.') return GraphFileType::kUnknown;
-    std::string ext = path.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (ext == "png") return GraphFileType::kPng;
-    if (ext == "pdf") return GraphFileType::kPdf;
-    return GraphFileType::kUnknown;
-}
-
 int RenderGraph(Store& st, Engine& eng, const GraphRenderRequest& request, std::string* error) {
     if (request.type == GraphFileType::kUnknown) {
         if (error) *error = "the output file must end in .png or .pdf";

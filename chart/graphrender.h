@@ -4,6 +4,7 @@
 // Callable from code that does not use Qt itself (the headless companion): this header
 // includes no Qt.
 
+#include <cctype>
 #include <string>
 
 namespace zem {
@@ -13,8 +14,17 @@ struct Engine;
 
 enum class GraphFileType { kUnknown, kPng, kPdf };
 
-// The type of picture a file name asks for, by its extension (".png", ".pdf", any case).
-GraphFileType GraphFileTypeOf(const std::string& path);
+// The type of picture a file name asks for, by its extension (".png", ".pdf", any case). Inline,
+// so that a build without the workstation still checks `zem graph`'s arguments.
+inline GraphFileType GraphFileTypeOf(const std::string& path) {
+    const auto dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.') return GraphFileType::kUnknown;
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == "png") return GraphFileType::kPng;
+    if (ext == "pdf") return GraphFileType::kPdf;
+    return GraphFileType::kUnknown;
+}
 
 struct GraphRenderRequest {
     std::string outPath;  // host path of the file to write

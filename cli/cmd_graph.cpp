@@ -19,15 +19,11 @@ int RunGraph(const Args& args, std::ostream& out, std::ostream& err);
 
 namespace {
 
-constexpr const char* kGraphOptions[] = {"start", "root", "table", "symbol", "out", "range", "size"};
+constexpr const char* kGraphOptions[] = {"start", "root",  "table", "symbol",
+                                         "out",   "range", "size"};
 constexpr int kGraphRanges[] = {520, 390, 260, 130};
 constexpr int kSmallestSide = 64;
 constexpr int kLargestSide = 8192;
-
-
-
-
-
 
 // "WxH" within the limits.
 bool ParseSize(const std::string& text, int* w, int* h) {
@@ -56,7 +52,8 @@ int Fail(std::ostream& err, const std::string& line) {
 int RunGraph(const Args& args, std::ostream& out, std::ostream& err) {
     (void)out;
     for (const std::string& name : args.Names()) {
-        if (std::find(std::begin(kGraphOptions), std::end(kGraphOptions), name) == std::end(kGraphOptions))
+        if (std::find(std::begin(kGraphOptions), std::end(kGraphOptions), name) ==
+            std::end(kGraphOptions))
             return Fail(err, "unknown option --" + name);
     }
     const auto tableText = args.Get("table");
@@ -69,7 +66,8 @@ int RunGraph(const Args& args, std::ostream& out, std::ostream& err) {
     request.type = GraphFileTypeOf(*outPath);
     if (request.type == GraphFileType::kUnknown)
         return Fail(err, "--out must name a .png or .pdf file: " + *outPath);
-    if (const auto size = args.Get("size"); size && !ParseSize(*size, &request.width, &request.height))
+    if (const auto size = args.Get("size");
+        size && !ParseSize(*size, &request.width, &request.height))
         return Fail(err, "--size must be WxH, each " + std::to_string(kSmallestSide) + ".." +
                              std::to_string(kLargestSide));
     int range = -1;
@@ -95,7 +93,9 @@ int RunGraph(const Args& args, std::ostream& out, std::ostream& err) {
     if (RenderGraph(st, eng, request, &error) != kRenderOk) return Fail(err, error);
     return kExitOk;
 #else
-    return Fail(err, "this build has no graph renderer (built without the workstation)");
+    // Not a usage error: the command is right, this build cannot carry it out.
+    err << "zem graph: this build has no graph renderer (built without the workstation)\n";
+    return kExitFailed;
 #endif
 }
 

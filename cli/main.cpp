@@ -20,7 +20,8 @@ constexpr Command kCommands[] = {
      "[--source dowjones|compuserve|genie|prodigy|other] [--quiet] [--root DIR]"},
     {"date", zem::cli::RunDate, "--start FILE (--show | --step N) [--root DIR]"},
     {"graph", zem::cli::RunGraph,
-     "--start FILE --table T --symbol S --out FILE.png [--range 520|390|260|130] [--size WxH] "
+     "--start FILE --table T --symbol S --out FILE.png|FILE.pdf [--range 520|390|260|130] [--size "
+     "WxH] "
      "[--root DIR]"},
     {"import", zem::cli::RunImport,
      "--start FILE --csv PRICES.csv --symbol S [--date-format auto|iso|us|eu] [--root DIR]"},
@@ -58,7 +59,8 @@ void Usage(std::ostream& os) {
           "computations and the same text, from the command line.\n\nCommands:\n";
     for (const Command& c : kCommands) os << "  zem " << c.name << ' ' << c.usage << '\n';
     os << "\nOptions:\n"
-       << kCommonOptions << "\n'zem COMMAND --help' describes a command.\n" << kExitStatuses;
+       << kCommonOptions << "\n'zem COMMAND --help' describes a command.\n"
+       << kExitStatuses;
 }
 
 void CommandUsage(std::ostream& os, const Command& c) {
