@@ -54,10 +54,12 @@ std::vector<std::string> BatchedDiskWrites::Commit() {
 
 std::optional<std::string> BatchedDiskWrites::ReadFile(const std::string& path,
                                                        std::size_t maxBytes) {
-    // Whatever is read sees every rewrite done so far.
+    // Whatever is read sees every rewrite done so far: a pending one from its temporary file,
+    // which is complete and closed, so the batch stays one sync at its end.
     if (!pending_.empty()) {
-        std::vector<std::string> failed = Commit();
-        failed_.insert(failed_.end(), failed.begin(), failed.end());
+        const std::string target = disk::RewriteTarget(path);
+        for (const Pending& p : pending_)
+            if (p.path == target) return disk_.ReadFile(p.temp, maxBytes);
     }
     return disk_.ReadFile(path, maxBytes);
 }

@@ -2,8 +2,9 @@
 // Whole-file rewrites of a long update, made durable together. Each rewrite is written at once
 // to a temporary file in the target's directory; the batch is then synced in one step (one
 // sync of the file system instead of one per file), renamed over the old files, and the
-// directories synced. A file is never read while its rewrite is pending: any read first
-// commits the batch. A crash before the commit leaves every old file as it was.
+// directories synced. A read of a file whose rewrite is pending reads the pending copy, so
+// reads never see a stale file and never force a sync in the middle of a run. A crash before
+// the commit leaves every old file as it was.
 
 #include <string>
 #include <vector>

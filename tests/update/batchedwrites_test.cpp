@@ -8,9 +8,10 @@
 namespace zem::update_test {
 namespace {
 
-TEST(BatchedWrites, PendingUntilReadOrCommitThenInPlace) {
+TEST(BatchedWrites, PendingUntilCommitReadFromThePendingCopyThenInPlace) {
     TempRoot root;
     root.Write("a.txt", "old");
+    root.Write("c.txt", "other");
     DiskFileSystem disk;
     Store st;
     st.fs = &disk;
@@ -23,6 +24,10 @@ TEST(BatchedWrites, PendingUntilReadOrCommitThenInPlace) {
         EXPECT_EQ(root.Read("a.txt"), "old");  // a crash now leaves the old file
         EXPECT_TRUE(st.fs->Exists(root.Path("b.txt")));
         EXPECT_EQ(st.fs->ReadFile(root.Path("a.txt"), 100).value_or(""), "second");
+        EXPECT_EQ(st.fs->ReadFile(root.Path("c.txt"), 100).value_or(""), "other");
+        // Reading commits nothing: the old files stay until the batch ends.
+        EXPECT_EQ(root.Read("a.txt"), "old");
+        EXPECT_FALSE(root.Exists("b.txt"));
         ASSERT_TRUE(st.fs->WriteFileAtomic(root.Path("b.txt"), "newer"));
         EXPECT_TRUE(batch.Commit().empty());
         EXPECT_EQ(root.Read("b.txt"), "newer");
@@ -31,7 +36,7 @@ TEST(BatchedWrites, PendingUntilReadOrCommitThenInPlace) {
     std::size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(root.Path()))
         files += e.is_regular_file();
-    EXPECT_EQ(files, 2u);  // no temporary file is left behind
+    EXPECT_EQ(files, 3u);  // no temporary file is left behind
 }
 
 TEST(BatchedWrites, AFileThatCannotBeReplacedIsNamed) {
