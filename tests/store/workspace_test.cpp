@@ -50,9 +50,10 @@ TEST(Workspace, OpensRebuildsTheIndexOnceAndLogsTheRun) {
     EXPECT_EQ(st.indexRecord.indexDay, testing_support::kSmallSysDay);
     EXPECT_EQ(CloseOf(st.indexRecord, st.lastPos), 10000);  // every symbol at its latest price
     const std::string log = dir.Read("ZEM2W/LOG.ZEM");
-    EXPECT_EQ(log.substr(0, 120), ("\r\nStart ZEM/2 V2.2 for Windows\r\nStart List     = " + start +
-                                   "\r\nParms File     = \\ZEM2W\\PARMS.ZEM")
-                                      .substr(0, 120));
+    // The log opens with the start lines, whatever the length of the temporary path.
+    const std::string opening = "\r\nStart ZEM/2 V2.2 for Windows\r\nStart List     = " + start +
+                                "\r\nParms File     = \\ZEM2W\\PARMS.ZEM\r\n";
+    EXPECT_EQ(log.substr(0, opening.size()), opening);
 
     // Computed on the current sysDay: the next start does not rebuild it.
     Store again;
