@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "store/log.h"
 #include "store/small_workspace.h"
 #include "zem_runner.h"
 
@@ -46,14 +47,13 @@ TEST(ZemImport, ProviderCsvReplacesTheQuotedDaysAndReportsBadRows) {
                   "zem import: " +
                   csv + " line 5: date \"2026-02-30\" is not a date; row skipped\n" +
                   "zem import: " + csv + " line 8: line too long; row skipped\n");
+    // The quote file's status line is cut at the status-line width, like every status line.
+    const std::string quoteLine = (">>> Quote File  = " + csv).substr(0, kLogLineWidth);
     EXPECT_EQ(run.out.substr(0, run.out.find(">>> DAY")),
               ">>> ZEM/2 Automated Stock File Update\n"
               ">>> Update Type = HISTORICAL QUOTES\n"
-              ">>> Data Source = CSV FILE\n"
-              ">>> Quote File  = " +
-                  csv +
-                  "\n"
-                  ">>> Stock List  = \\ZEM2W\\BASENAME\n");
+              ">>> Data Source = CSV FILE\n" +
+                  quoteLine + "\n>>> Stock List  = \\ZEM2W\\BASENAME\n");
     // Volumes are kept in hundreds of shares; the closes are rounded to cents.
     EXPECT_NE(run.out.find(">>> DAY=098  VOLUME=12345  CLOSE=30.00\n"), std::string::npos)
         << run.out;
