@@ -231,6 +231,7 @@ StartStatus StartupScreen::ReadConfiguration() {
     StatusLine("READING START LIST");
     StartStatus s = StartReadStartList(st);
     if (!s.ok()) return s;
+    RemoveLeftoverTemporaries(st);
     StartLog(st);
     StatusLine("READING PARAMETER FILE");
     if (s = StartReadParameterFile(st); !s.ok()) return s;

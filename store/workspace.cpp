@@ -55,6 +55,15 @@ StartStatus LoadCacheFromFirst(Store& st) {
     return {};
 }
 
+}  // namespace
+
+StartStatus StartReadStartList(Store& st) {
+    Status(st, "READING START LIST");
+    if (ReadStartList(st) != 0) return FileError(st, kStartList, "Open Failed For Start List : ");
+    st.namesSize = std::max(st.namesSize, st.cacheSize);
+    return {};
+}
+
 // The directories the program rewrites files in: a kill during a rewrite leaves its temporary
 // there, complete or not, and nothing else would ever remove it.
 void RemoveLeftoverTemporaries(const Store& st) {
@@ -67,15 +76,6 @@ void RemoveLeftoverTemporaries(const Store& st) {
             dirs.insert(disk::DirectoryOf(SlotPath(st, slot)));
     }
     for (const std::string& dir : dirs) disk::RemoveLeftoverTemporaries(dir);
-}
-
-}  // namespace
-
-StartStatus StartReadStartList(Store& st) {
-    Status(st, "READING START LIST");
-    if (ReadStartList(st) != 0) return FileError(st, kStartList, "Open Failed For Start List : ");
-    st.namesSize = std::max(st.namesSize, st.cacheSize);
-    return {};
 }
 
 StartStatus StartReadParameterFile(Store& st) {

@@ -23,6 +23,9 @@ struct StartStatus {
 
 // "READING START LIST": ReadStartList, then namesSize raised to cacheSize.
 StartStatus StartReadStartList(Store& st);
+// Removes the temporaries a killed rewrite left in the directories of the start list's files
+// (read first), by this program's exact temporary-name pattern.
+void RemoveLeftoverTemporaries(const Store& st);
 // "READING PARAMETER FILE": ReadParameterFile (with the echo to the log), then
 // CompleteYearStarts.
 StartStatus StartReadParameterFile(Store& st);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/menus.h"
 #include "app/startupscreen.h"
@@ -67,6 +68,19 @@ TEST(Startup, ShowsTheTitleBoxThenTheAnalysisScreen) {
     EXPECT_EQ(img.pixelColor(22, 12), QColor(0, 255, 0));  // green frame
     EXPECT_EQ(img.pixelColor(32, 22), QColor(0, 0, 0));    // black inside
     EXPECT_NE(h.ReadFile("LOG.ZEM").find("Start ZEM/2 V2.2 for Windows"), std::string::npos);
+}
+
+TEST(Startup, LeftoverTemporariesGoAndOtherFilesStay) {
+    // A killed rewrite leaves its temporary beside the file; only that exact pattern goes.
+    const std::vector<std::string> leftovers{"DATA/ALVT.DAT.tmpAb3xYz", "PARMS.ZEM.tmp000000"};
+    const std::vector<std::string> kept{"DATA/KEEP.tmp12345", "DATA/ALVT.DAT.tmpAb3x"};
+    Harness h([&](const fs::path& d) {
+        for (const auto& name : leftovers) std::ofstream(d / name) << "x";
+        for (const auto& name : kept) std::ofstream(d / name) << "x";
+    });
+    h.Start();
+    for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(h.zem2w() / name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(h.zem2w() / name)) << name;
 }
 
 TEST(Startup, IndexIsNotRecomputedOnTheSameDay) {
