@@ -182,6 +182,10 @@ int RunImport(const Args& args, std::ostream& out, std::ostream& err) {
         err << "zem import: " << csvName << " line " << bad.line << ": " << bad.reason
             << "; row skipped\n";
     }
+    if (csv.bars.empty() && csv.outsideYears == 0) {
+        err << "zem import: no row of " << csvName << " could be read; nothing written\n";
+        return kExitFailed;
+    }
 
     st.fileNames[kQuoteFile] = kQuoteTextName;
     FileSystem* const previous = st.fs;

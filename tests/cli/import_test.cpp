@@ -122,6 +122,7 @@ TEST(ZemImport, RefusedFilesAndSymbolsWriteNothing) {
     dir.Write("noclose.csv", "Date,Open,Adj Close,Volume\n2026-05-25,1,41.5,2000\n");
     dir.Write("nodate.csv", "Day,Close,Volume\n2026-05-25,41.5,2000\n");
     dir.Write("old.csv", "Date,Close,Volume\n2023-05-25,41.5,2000\n2026-06-01,42,100\n");
+    dir.Write("bad.csv", "Date,Close,Volume\nyesterday,41.5,2000\n2026-05-25,n/a,2000\n");
     dir.Write("good.csv", "Date,Close,Volume\n2026-05-25,41.5,2000\n");
     const std::string s1 = dir.Read("ZEM2W/DATA/S1.DAT");
     struct Refusal {
@@ -139,6 +140,11 @@ TEST(ZemImport, RefusedFilesAndSymbolsWriteNothing) {
         {"--csv " + dir.Path("old.csv") + " --symbol S1", 1,
          "zem import: no row of " + dir.Path("old.csv") +
              " falls in the two years up to 05/25/26; nothing written\n"},
+        {"--csv " + dir.Path("bad.csv") + " --symbol S1", 1,
+         "zem import: " + dir.Path("bad.csv") + " line 2: date \"yesterday\" is not a date; row "
+         "skipped\nzem import: " + dir.Path("bad.csv") + " line 3: close \"n/a\" is not a price "
+         "from 0.01 to 9999.99; row skipped\nzem import: no row of " + dir.Path("bad.csv") +
+             " could be read; nothing written\n"},
         {"--csv " + dir.Path("good.csv") + " --symbol XYZ", 1,
          "zem import: symbol XYZ is not in the stock list \\ZEM2W\\BASENAME\n"},
         {"--csv " + dir.Path("good.csv") + " --symbol 0", 1,
