@@ -141,10 +141,13 @@ TEST(ZemImport, RefusedFilesAndSymbolsWriteNothing) {
          "zem import: no row of " + dir.Path("old.csv") +
              " falls in the two years up to 05/25/26; nothing written\n"},
         {"--csv " + dir.Path("bad.csv") + " --symbol S1", 1,
-         "zem import: " + dir.Path("bad.csv") + " line 2: date \"yesterday\" is not a date; row "
-         "skipped\nzem import: " + dir.Path("bad.csv") + " line 3: close \"n/a\" is not a price "
-         "from 0.01 to 9999.99; row skipped\nzem import: no row of " + dir.Path("bad.csv") +
-             " could be read; nothing written\n"},
+         "zem import: " + dir.Path("bad.csv") +
+             " line 2: date \"yesterday\" is not a date; row "
+             "skipped\nzem import: " +
+             dir.Path("bad.csv") +
+             " line 3: close \"n/a\" is not a price "
+             "from 0.01 to 9999.99; row skipped\nzem import: no row of " +
+             dir.Path("bad.csv") + " could be read; nothing written\n"},
         {"--csv " + dir.Path("good.csv") + " --symbol XYZ", 1,
          "zem import: symbol XYZ is not in the stock list \\ZEM2W\\BASENAME\n"},
         {"--csv " + dir.Path("good.csv") + " --symbol 0", 1,
