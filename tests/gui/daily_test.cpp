@@ -117,6 +117,37 @@ TEST(DailyScreen, TypedValuesReachExactlyThoseStockFilesOnExit) {
     }
 }
 
+// From the analysis screen to a typed close and back, by keys only.
+TEST(DailyScreen, KeyboardAloneFromTheAnalysisScreenAndBack) {
+    Harness h;
+    Program& p = h.Start();
+    const auto before = DataFiles(h);
+    p.window.SetFocusTo(100);  // the table list, where the analysis screen starts
+    h.Key(Qt::Key_Tab);
+    ASSERT_EQ(h.FocusId(), 106);
+    h.Key(Qt::Key_Down);
+    ASSERT_EQ(h.FocusId(), 107);  // DAILY DATA
+    h.Key(Qt::Key_Return);
+    ASSERT_EQ(p.app.screenId, ScreenDaily);
+    ASSERT_EQ(h.FocusId(), DailyScreen::kList);
+    h.Key(Qt::Key_Down);
+    EXPECT_EQ(Daily(p).currentRow(), 4);  // the second symbol
+    h.Key(Qt::Key_Tab);
+    ASSERT_NE(h.FocusId(), DailyScreen::kList);
+    while (h.FocusId() != DailyScreen::kModifyValue) h.Key(Qt::Key_Down);
+    h.ui.Expect("StdValue", {DialogStep::Type(15, "77.70"), DialogStep::Type(16, "4321"),
+                             DialogStep::Key(Qt::Key_Return)});
+    h.Key(Qt::Key_Space, " ");
+    ASSERT_EQ(h.ui.dialogs.size(), 1u);
+    EXPECT_EQ(h.ui.dialogs[0].textsAtInit[13].substr(0, 14), "Symbol 0002 : ");
+    h.Key(Qt::Key_X, "x");
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+    EXPECT_EQ(Changed(before, DataFiles(h)), std::vector<std::string>{"ARGN.DAT"});
+    SelectSymbol(p.store, SelectMode::kLoad, 2);
+    EXPECT_EQ(CloseOf(*p.store.curRecord, p.store.lastPos), 7770);
+    EXPECT_EQ(VolumeOf(*p.store.curRecord, p.store.lastPos), 4321);
+}
+
 TEST(DailyScreen, CancelDropsTheEntriesAndWritesNothing) {
     Harness h;
     Program& p = h.Start();

@@ -103,6 +103,48 @@ TEST(HistoryScreen, DistributionLowersOlderClosesDownToZeroAndKeepsVolumes) {
     h.Click(HistoryScreen::kNextSymbol);  // leaving the symbol writes it
     EXPECT_EQ(p.store.currentSymbol, 2);
     EXPECT_EQ(RecordDays(p, 1).closes, shown.closes);
+    h.Click(HistoryScreen::kExit);
+    Program& again = h.Reopen();
+    h.Start();
+    const Days after = RecordDays(again, 1);
+    EXPECT_EQ(after.closes, shown.closes);
+    EXPECT_EQ(after.volumes, before.volumes);
+}
+
+// From the analysis screen to a split and back, by keys only.
+TEST(HistoryScreen, KeyboardAloneFromTheAnalysisScreenAndBack) {
+    Harness h;
+    Program& p = h.Start();
+    const Days before = RecordDays(p, 1);
+    p.store.currentSymbol = 1;
+    p.window.SetFocusTo(100);
+    h.Key(Qt::Key_Tab);
+    ASSERT_EQ(h.FocusId(), 106);  // HISTORICAL DATA
+    h.Key(Qt::Key_Return);
+    ASSERT_EQ(p.app.screenId, ScreenHistory);
+    ASSERT_EQ(h.FocusId(), HistoryScreen::kList);
+    const int row = History(p).currentRow();
+    h.Key(Qt::Key_PageDown);
+    h.Key(Qt::Key_PageDown);
+    h.Key(Qt::Key_Down);
+    EXPECT_EQ(History(p).currentRow(), row + 21);
+    const int splitAt = History(p).currentRow() - 3;
+    h.Key(Qt::Key_Tab);
+    ASSERT_NE(h.FocusId(), HistoryScreen::kList);
+    for (int i = 0; i < 8 && h.FocusId() != HistoryScreen::kSplit; ++i) h.Key(Qt::Key_Down);
+    ASSERT_EQ(h.FocusId(), HistoryScreen::kSplit);
+    h.ui.Expect("StkSplit", {DialogStep::Key(Qt::Key_Return)});  // the offered 2 for 1
+    h.Key(Qt::Key_Return);
+    ASSERT_EQ(h.ui.dialogs.size(), 1u);
+    h.Key(Qt::Key_X, "x");
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+    Program& again = h.Reopen();
+    h.Start();
+    const Days after = RecordDays(again, 1);
+    for (int r = 0; r < kDays; ++r) {
+        const bool older = r <= splitAt;
+        EXPECT_EQ(after.closes[r], older ? before.closes[r] / 2 : before.closes[r]) << r;
+    }
 }
 
 TEST(HistoryScreen, ModifyValueStepsRowsAndCancelDropsEverything) {
