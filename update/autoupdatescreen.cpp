@@ -231,14 +231,15 @@ void AutoUpdateScreen::EndJob() {
 }
 
 // E&xit or X. A run still reading is abandoned: what it wrote stays written (and durable), the
-// log is closed, and the analysis screen follows, since the data were not all read.
+// log is closed, and the analysis screen follows, since the data were not all read. A run that
+// has read everything and is only making its writes durable is complete: it ends as usual.
 int AutoUpdateScreen::Leave() {
     App& app = ctx_.app;
     UpdateState& u = app.update;
     autoStage = 0;
     app.screenId = ctx_.store.updateKind == kKindDaily ? ScreenStartup : ScreenAnalysis;
     if (u.runState > kRunIdle) {
-        app.screenId = ScreenAnalysis;
+        if (u.Running()) app.screenId = ScreenAnalysis;
         u.runState = kRunIdle;
         ctx_.win.KillTimer(kTimer);
         DrawPending();

@@ -218,6 +218,27 @@ TEST(AutoUpdate, LeavingDuringARunStopsItAndKeepsTheLog) {
     EXPECT_EQ(log.find(">>> End of Update"), std::string::npos);
 }
 
+// E&xit once every line is read, while the writes are still being made durable: the run is
+// complete, so the data are reloaded and the index rebuilt as after any daily update.
+TEST(AutoUpdate, LeavingWhileTheWritesAreMadeDurableEndsTheRunAsUsual) {
+    Harness h;
+    Program& p = h.Start();
+    ChooseFromAnalysis(h, 0, 0);
+    ASSERT_EQ(p.app.screenId, ScreenAutoUpdate);
+    QElapsedTimer t;
+    t.start();
+    while (p.app.update.Running() && t.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    ASSERT_FALSE(p.app.update.Running());
+    h.Command(AutoUpdateScreen::kExit);
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+    EXPECT_EQ(p.app.update.runState, kRunIdle);
+    EXPECT_EQ(CloseOfSymbol(p, 1, p.store.lastPos), 4812);
+    SelectSymbol(p.store, SelectMode::kLoad, 0);
+    EXPECT_EQ(p.store.indexRecord.indexDay, p.store.sysDay);
+    EXPECT_NE(h.ReadFile("LOG.ZEM").find(">>> End of Update"), std::string::npos);
+}
+
 TEST(AutoUpdate, WithoutPacingTheWholeRunIsTheFirstPaint) {
     Harness h;
     Program& p = h.Start();
