@@ -10,7 +10,9 @@
 #include "app/windowsize.h"
 #include "platform/controls.h"
 #include "platform/dc.h"
+#include "platform/ui.h"
 #include "platform/window.h"
+#include "screens/entryparts.h"
 #include "store/store.h"
 #include "update/datestep.h"
 #include "update/weekshift.h"
@@ -24,6 +26,8 @@ constexpr int kButtonCount = 4;
 
 // The dialogs number their radio buttons from 10.
 constexpr int kFirstRadio = 10;
+
+constexpr char kCaption[] = "ZemWin";
 
 const char* Label(const Store& st, int id) {
     switch (id) {
@@ -77,7 +81,11 @@ void UpdateDateScreen::ShiftIfPending() {
     Store& st = ctx_.store;
     if (st.weekShift != kWeekDays) return;
     if (st.cache.empty() && st.stockCount > 0) return;
-    RunWeekShift(st);
+    // Files left as they were are named in the log; the user must learn that some are.
+    if (const int notShifted = RunWeekShift(st); notShifted > 0)
+        ctx_.ui.MessageBox(
+            &ctx_.win, Formatted("Week Shift Failed For %d Stock Files : See Log File", notShifted),
+            kCaption, MB_OK | MB_ICONHAND);
 }
 
 int UpdateDateScreen::CreateOrSize(bool create) {

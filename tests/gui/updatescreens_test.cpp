@@ -109,6 +109,24 @@ TEST(UpdateDate, ForeignDataReloadsThroughStartupWithoutDialogs) {
     EXPECT_EQ(p.store.updateKind, 2);
 }
 
+// A week shift that leaves a stock file as it was says so, not only in the log.
+TEST(UpdateDate, AWeekShiftThatMissesAFileSaysSo) {
+    Harness h([](const fs::path& d) {
+        fs::remove(d / "DATA" / "ARGN.DAT");
+        fs::create_directory(d / "DATA" / "ARGN.DAT");  // damaged: never written
+    });
+    Program& p = h.Start();
+    h.Click(kAdjustDate);
+    ASSERT_EQ(p.app.screenId, ScreenUpdateDate);
+    for (int i = 0; i < 4 * kYearDays && h.ui.boxes.empty(); ++i)  // to the next shift
+        h.Click(UpdateDateScreen::kIncrease);
+    ASSERT_EQ(h.ui.boxes.size(), 1u);
+    EXPECT_EQ(h.ui.boxes[0].text, "Week Shift Failed For 1 Stock Files : See Log File");
+    EXPECT_EQ(p.store.weekShift, 0);
+    EXPECT_TRUE(fs::is_directory(h.zem2w() / "DATA" / "ARGN.DAT"));
+    EXPECT_NE(h.ReadFile("LOG.ZEM").find("ARGN.DAT"), std::string::npos);
+}
+
 TEST(AutoUpdate, DailyDowJonesFromTheAnalysisScreenAndBack) {
     Harness h;
     Program& p = h.Start();
