@@ -92,7 +92,7 @@ int RenderPng(Store& st, Engine& eng, GraphState& gs, const App& app,
     }
     if (!SavePng(image, request.outPath)) {
         if (error) *error = "cannot write " + request.outPath;
-        return kRenderFailed;
+        return kRenderWriteFailed;
     }
     return kRenderOk;
 }
@@ -111,7 +111,7 @@ int RenderPdf(Store& st, Engine& eng, GraphState& gs, const App& app,
     }
     if (!result.printed) {
         if (error) *error = "cannot write " + request.outPath;
-        return kRenderFailed;
+        return kRenderWriteFailed;
     }
     return kRenderOk;
 }

@@ -34,13 +34,14 @@ struct GraphRenderRequest {
 };
 
 inline constexpr int kRenderOk = 0;
-inline constexpr int kRenderFailed = 2;
+inline constexpr int kRenderWriteFailed = 1;  // the file could not be written
+inline constexpr int kRenderFailed = 2;       // the table cannot be drawn, or no such file type
 
 // Draws st.currentTable for st.currentSymbol over the range st.rangeIndex, as the graph screen
 // does on entering it, and writes the file of the request's type. The Store has been opened
-// with its colours. Returns kRenderOk, or kRenderFailed with one line in *error: a comparison
-// column (such tables are shown as tables), an unknown file type or a file that could not be
-// written. A failed run leaves no file behind.
+// with its colours. Returns kRenderOk, kRenderWriteFailed, or kRenderFailed for a comparison
+// column (such tables are shown as tables) or an unknown file type; a failure puts one line in
+// *error. A failed run leaves no file behind.
 int RenderGraph(Store& st, Engine& eng, const GraphRenderRequest& request, std::string* error);
 
 }  // namespace zem

@@ -90,7 +90,12 @@ int RunGraph(const Args& args, std::ostream& out, std::ostream& err) {
     Engine eng;
     eng.Allocate(st.maxColumns);
     std::string error;
-    if (RenderGraph(st, eng, request, &error) != kRenderOk) return Fail(err, error);
+    const int rendered = RenderGraph(st, eng, request, &error);
+    if (rendered == kRenderWriteFailed) {
+        err << "zem graph: " << error << '\n';  // not a usage error: no usage follows
+        return kExitFailed;
+    }
+    if (rendered != kRenderOk) return Fail(err, error);
     return kExitOk;
 #else
     // Not a usage error: the command is right, this build cannot carry it out.

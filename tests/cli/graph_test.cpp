@@ -89,5 +89,13 @@ TEST_F(ZemGraph, OtherFileTypesAndTablesOfSymbolsAreRefusedWithOneLine) {
     }
 }
 
+TEST_F(ZemGraph, AFileThatCannotBeWrittenIsAFailureNotAUsageError) {
+    for (const char* out : {"missing/t1.png", "missing/t1.pdf"}) {
+        const auto run = Graph(1, out);
+        EXPECT_EQ(run.status, 1) << out;
+        EXPECT_EQ(run.err, "zem graph: cannot write " + dir.Path(out) + "\n");
+    }
+}
+
 }  // namespace
 }  // namespace zem
