@@ -4,6 +4,7 @@
 // oldest row out.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "engine/datadays.h"
 #include "engine/families.h"
@@ -12,12 +13,17 @@
 namespace zem {
 namespace {
 
-// The typical price of day k in thousandths.
+// The typical price of day k in thousandths. On a day with data the close, and so the high and
+// the low, are above 0, and each is below kCloseMagnitude: the sum is positive and ten times it
+// fits in 32 bits, where the division by 3 is a short multiply (it was a good part of the
+// column's time in 64 bits). The result is a cell.
+static_assert(std::int64_t{3} * kCloseMagnitude * 10 <= INT32_MAX);
+
 inline std::int32_t TypicalPrice(const DaySeries& series, std::size_t k) {
-    const std::int64_t sum = std::int64_t{series.days.close[k]} +
-                             std::max(series.high[k], kHighStart) +
-                             std::min(series.low[k], kLowStart);
-    return ClampToCell(sum * 10 / 3);
+    const auto sum = static_cast<std::uint32_t>(series.days.close[k] +
+                                                std::max(series.high[k], kHighStart) +
+                                                std::min(series.low[k], kLowStart));
+    return static_cast<std::int32_t>(sum * 10 / 3);
 }
 
 // The mean of a window of non-negative values ending at value i whose sum is `sum`: the last m

@@ -64,6 +64,10 @@ void SlidingExtremes(std::span<const std::int32_t> v, int w, std::span<std::int3
 inline constexpr std::int32_t kHighStart = 0;
 inline constexpr std::int32_t kLowStart = kMaxClose;
 
+// A close is a record's 16-bit whole part times 100 plus its two-digit cents, so every close of
+// a DaySeries, and every high and low of its days, lies below this in magnitude.
+inline constexpr std::int32_t kCloseMagnitude = (INT16_MAX + 1) * 100 + 99;
+
 // A window length as a count of days: below 1 gives 0, above the ring gives the ring.
 inline int WindowDays(int w) { return w < 1 ? 0 : (w > kDays ? kDays : w); }
 

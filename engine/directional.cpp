@@ -18,10 +18,9 @@ namespace {
 
 enum Scratch { kTrueRange = 0, kPlusMovement = 1, kMinusMovement = 2 };
 
-// A close is a record's 16-bit whole part times 100 plus its cents, so two closes differ by less
-// than twice this, and such a difference times 100 is a cell and fits in 32 bits.
-constexpr std::int64_t kCloseMagnitude = (std::int64_t{INT16_MAX} + 1) * 100 + 99;
-static_assert(2 * kCloseMagnitude * 100 <= kCellMax);
+// Two closes differ by less than twice kCloseMagnitude, and such a difference times 100 is a
+// cell and fits in 32 bits.
+static_assert(2 * std::int64_t{kCloseMagnitude} * 100 <= kCellMax);
 
 // The raw true range and movements in hundredths of the days span .. count - 1 (value j is day
 // span + j): the second window of day k is the first window of day k - w, so a row has no values
