@@ -25,8 +25,9 @@ static_assert(2 * std::int64_t{kCloseMagnitude} * 100 <= kCellMax);
 // The raw true range and movements in hundredths of the days span .. count - 1 (value j is day
 // span + j): the second window of day k is the first window of day k - w, so a row has no values
 // until w days with data lie below the first. A tie of the two movements counts as neither.
-// Being cells already, the values need no clamp, and in 32 bits and without a branch (the
-// comparisons follow the data) the loop is vectorised.
+// Being cells already, the values need no clamp. The comparisons follow the data, so they select
+// through masks and cmov, not branches: a mispredicted branch here cost more than the rest of
+// the day.
 struct RawMovements {
     std::array<std::int32_t, kDays> range;
     std::array<std::int32_t, kDays> plus;
