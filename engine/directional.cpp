@@ -48,8 +48,9 @@ void CollectRawMovements(const DaySeries& series, std::size_t span, std::size_t 
         const std::int32_t up = std::max(hi1 - hi2, 0);
         const std::int32_t down = std::max(lo2 - lo1, 0);
         const std::int32_t rising = -static_cast<std::int32_t>(up > down);  // all ones or 0
-        const std::int32_t range =
-            std::max(std::max(std::abs(hi1 - lo1), std::abs(hi1 - f2)), std::abs(lo1 - f2));
+        // The largest of |hi1 - lo1|, |hi1 - f2| and |lo1 - f2|: a day's low is never above its
+        // high (one window's extremes), so it is the span of the three values.
+        const std::int32_t range = std::max(hi1, f2) - std::min(lo1, f2);
         raw.range[j] = range * 100;
         raw.plus[j] = (up & rising) * 100;
         raw.minus[j] = (down & ~rising) * 100;
