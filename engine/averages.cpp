@@ -72,9 +72,27 @@ void WeightedAverage(std::span<std::int32_t> x, int rowCount, int n) {
     x[0] = kNoData;
 }
 
-void ExponentialAverage(std::span<std::int32_t> x, int rowCount, int n) {
-    if (n < 2) return;
-    const FixedDivisor byD(static_cast<std::int64_t>(n) + 1);
+namespace {
+
+// Whether every cell of x[0 .. rows - 1] is kNoData or a genuine cell (kCellMin .. kCellMax), as
+// every routine stores them. Without a branch, and at the full ring's fixed length vectorised.
+template <int kRows>
+bool CellsAreGenuine(std::span<const std::int32_t> x, int rows) {
+    const int n = kRows > 0 ? kRows : rows;
+    int outside = 0;
+    for (int r = 0; r < n; ++r) {
+        const std::int32_t v = x[static_cast<std::size_t>(r)];
+        outside |= (v != kNoData) & ((v < kCellMin) | (v > kCellMax));
+    }
+    return outside == 0;
+}
+
+// The walk of ExponentialAverage. Each step moves from the value before (q) towards the row's
+// value v by (v - q) x 2 / (n + 1), truncated: less than the whole way, so the result lies
+// between q and v. When every cell is genuine, q and v are (q is a row's value or a result)
+// and so is the result: the clamp is then left out of the chain from row to row.
+template <bool kClamp>
+void ExponentialWalk(std::span<std::int32_t> x, int rowCount, const FixedDivisor& byD) {
     // The two rows before stay in registers (their cells as already averaged), so that the
     // chain from row to row passes through no store and reload.
     std::int32_t before2 = kNoData;
@@ -87,12 +105,28 @@ void ExponentialAverage(std::span<std::int32_t> x, int rowCount, int n) {
             if (q == kNoData && r >= 2) q = before2;
             if (q != kNoData) {
                 // The quotient is on the chain from row to row: a multiply, not a division.
-                v = ClampToCell(byD.Divide((static_cast<std::int64_t>(v) - q) * 2) + q);
+                const std::int64_t moved =
+                    byD.Divide((static_cast<std::int64_t>(v) - q) * 2) + q;
+                v = kClamp ? ClampToCell(moved) : static_cast<std::int32_t>(moved);
                 x[r] = v;
             }
         }
         before2 = before1;
         before1 = v;
+    }
+}
+
+}  // namespace
+
+void ExponentialAverage(std::span<std::int32_t> x, int rowCount, int n) {
+    if (n < 2) return;
+    const FixedDivisor byD(static_cast<std::int64_t>(n) + 1);
+    const bool genuine = rowCount == kDays ? CellsAreGenuine<kDays>(x, rowCount)
+                                           : CellsAreGenuine<0>(x, rowCount);
+    if (genuine) {
+        ExponentialWalk<false>(x, rowCount, byD);
+    } else {
+        ExponentialWalk<true>(x, rowCount, byD);
     }
     for (int r = 0; r < std::min(rowCount, 50); ++r) {
         if (r < n - 1) x[r] = kNoData;

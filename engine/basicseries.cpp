@@ -1,5 +1,8 @@
 // The basic series: closes, volumes, earnings, price/earnings ratios and target prices of the
 // selected symbol, one value per ring day.
+#include <algorithm>
+#include <array>
+
 #include "engine/families.h"
 #include "engine/helpers.h"
 #include "store/earnings.h"
@@ -51,7 +54,14 @@ void BasicSeries(ColumnContext& ctx) {
     if (code == kStockPrice || code == kStockVolume || code == kTruncatedVolume) {
         const DaySeries& s = ctx.Series();
         const auto& value = code == kStockPrice ? s.close : s.volume;
-        for (std::size_t r = 0; r < kDays; ++r) row[r] = s.close[r] == 0 ? kNoData : value[r];
+        // Through a local array, which aliases neither, and with a mask for the select, so that
+        // the loop is vectorised.
+        std::array<std::int32_t, kDays> cells;
+        for (std::size_t r = 0; r < kDays; ++r) {
+            const std::int32_t none = -static_cast<std::int32_t>(s.close[r] == 0);
+            cells[r] = (value[r] & ~none) | (kNoData & none);
+        }
+        std::copy(cells.begin(), cells.end(), row.begin());
         WindowValue(row, ctx.rowCount, ctx.Param(5), ctx.Param(6), ctx.Param(7));
         return;
     }

@@ -3,6 +3,8 @@
 // last w days with data, in thousandths; the averages run over the last m values and leave the
 // oldest row out.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "engine/datadays.h"
 #include "engine/families.h"
@@ -11,13 +13,26 @@
 namespace zem {
 namespace {
 
-// The mean of the last `m` (fewer near the start) of the values whose prefix sums are `sum`,
-// ending at value i; byM divides by m.
-inline std::int64_t TrailingMean(std::span<const std::int64_t> sum, std::size_t i, int m,
-                                 const FixedDivisor& byM) {
-    const auto width = static_cast<std::size_t>(m);
-    if (i + 1 >= width) return byM.Divide(sum[i + 1] - sum[i + 1 - width]);
-    return Quotient(sum[i + 1], static_cast<std::int64_t>(i + 1));
+// The typical price of day k in thousandths. On a day with data the close, and so the high and
+// the low, are above 0, and each is below kCloseMagnitude: the sum is positive and ten times it
+// fits in 32 bits, where the division by 3 is a short multiply (it was a good part of the
+// column's time in 64 bits). The result is a cell.
+static_assert(std::int64_t{3} * kCloseMagnitude * 10 <= INT32_MAX);
+
+inline std::int32_t TypicalPrice(const DaySeries& series, std::size_t k) {
+    const auto sum = static_cast<std::uint32_t>(series.days.close[k] +
+                                                std::max(series.high[k], kHighStart) +
+                                                std::min(series.low[k], kLowStart));
+    return static_cast<std::int32_t>(sum * 10 / 3);
+}
+
+// The mean of a window of non-negative values ending at value i whose sum is `sum`: the last m
+// values, or all i + 1 of them near the start; byM divides by m. A sum of at most 520 cells lies
+// below 2^52.
+inline std::int64_t WindowMean(std::int64_t sum, std::size_t i, std::size_t m,
+                               const FixedDivisor& byM) {
+    if (i + 1 >= m) return byM.DivideNonNegative(sum);
+    return BoundedQuotient(sum, static_cast<std::int64_t>(i + 1));
 }
 
 }  // namespace
@@ -32,46 +47,44 @@ void CommodityChannelIndex(ColumnContext& ctx) {
     const DaySeries& series = ctx.SeriesWithExtremes(w);
     const DataDays& days = series.days;
     const auto count = static_cast<std::size_t>(days.count);
-    const auto& hi = series.high;
-    const auto& lo = series.low;
-    std::array<std::int32_t, kDays> typical{};
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::int64_t sum =
-            std::int64_t{days.close[k]} + std::max(hi[k], kHighStart) + std::min(lo[k], kLowStart);
-        typical[k] = ClampToCell(sum * 10 / 3);
-    }
     if (m < 2) {
         for (std::size_t k = 0; k < count; ++k)
-            row[static_cast<std::size_t>(days.rowOf[k])] = typical[k];
+            row[static_cast<std::size_t>(days.rowOf[k])] = TypicalPrice(series, k);
         return;
     }
 
     // Row 0 never takes part in the averages, so its day (if it has one) is left out: value i is
-    // day first + i.
+    // day first + i. The window sums of the typical prices and of the absolute deviations slide
+    // along. Both are sums of non-negative values: a day with data has a close above 0, so its
+    // high and low are above 0 too.
     const std::size_t first = (count > 0 && days.rowOf[0] == 0) ? 1 : 0;
     const std::size_t values = count - std::min(first, count);
-    std::array<std::int64_t, kDays + 1> typicalSum{};
-    std::array<std::int32_t, kDays> deviation{};
-    std::array<std::int64_t, kDays + 1> deviationSum{};
+    const auto width = static_cast<std::size_t>(m);
     const FixedDivisor byM(m);
-    std::int64_t typicalRunning = 0;
-    std::int64_t deviationRunning = 0;
+    std::array<std::int32_t, kDays> typical;  // kept to leave the window again
+    std::array<std::int32_t, kDays> spread;   // the absolute deviations, likewise
+    std::array<std::int32_t, kDays> deviation;
+    std::array<std::int64_t, kDays> md15;  // 1.5 x the mean absolute deviation
+    std::int64_t typicalWindow = 0;
+    std::int64_t spreadWindow = 0;
     for (std::size_t i = 0; i < values; ++i) {
-        typicalRunning += typical[first + i];
-        typicalSum[i + 1] = typicalRunning;
-        deviation[i] = ClampToCell(typical[first + i] - TrailingMean(typicalSum, i, m, byM));
-        deviationRunning += std::abs(std::int64_t{deviation[i]});
-        deviationSum[i + 1] = deviationRunning;
+        typical[i] = TypicalPrice(series, first + i);
+        typicalWindow += typical[i];
+        if (i >= width) typicalWindow -= typical[i - width];
+        deviation[i] = ClampToCell(typical[i] - WindowMean(typicalWindow, i, width, byM));
+        spread[i] = deviation[i] < 0 ? -deviation[i] : deviation[i];
+        spreadWindow += spread[i];
+        if (i >= width) spreadWindow -= spread[i - width];
+        // x * 15 / 10 is x * 3 / 2, which for x >= 0 is a shift.
+        md15[i] = (WindowMean(spreadWindow, i, width, byM) * 3) >> 1;
     }
+    // The divisions apart, so that they overlap: a mean deviation above 0 means a sum above 0,
+    // and a cell times 10000 and md15 (at most 1.5 cells) lie below 2^52.
     for (std::size_t i = 0; i < values; ++i) {
         const int r = days.rowOf[first + i];
-        if (r < w + m && r < 50) continue;
-        const std::size_t taken = std::min(i + 1, static_cast<std::size_t>(m));
-        const std::int64_t sum = deviationSum[i + 1] - deviationSum[i + 1 - taken];
-        const std::int64_t md15 = TrailingMean(deviationSum, i, m, byM) * 15 / 10;
-        if (sum > 0 && md15 > 0)
-            row[static_cast<std::size_t>(r)] =
-                ClampToCell(Quotient(deviation[i] * std::int64_t{10000}, md15));
+        if ((r < w + m && r < 50) || md15[i] <= 0) continue;
+        row[static_cast<std::size_t>(r)] =
+            ClampToCell(BoundedQuotient(deviation[i] * std::int64_t{10000}, md15[i]));
     }
 }
 

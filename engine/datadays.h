@@ -18,14 +18,14 @@ namespace zem {
 
 struct ColumnContext;
 
-// Filled by CollectDataDays; entries beyond `count` are left undefined (the struct is built on
+// Filled by DecodeSeries; entries beyond `count` are left undefined (the struct is built on
 // every column, so it is not cleared first).
 struct DataDays {
     int count = 0;                             // days with data (close above 0)
     std::array<std::int16_t, kDays> rowOf;     // row of day k, oldest first
     std::array<std::int16_t, kDays> dayOfRow;  // per row: its k, or -1 without data
     std::array<std::int32_t, kDays> close;     // close of day k, hundredths
-    // Only with CollectDataDays(..., kWithVolumes):
+    // Only after AddVolumeSums (few kinds read them, so they are not summed for every table):
     std::array<std::int64_t, kDays + 1> volumeSum;  // volumeSum[k]: volumes of days 0..k-1
     std::array<std::int64_t, kDays + 1> packedSum;  // the same for the packed volCents
 };
@@ -39,7 +39,8 @@ struct DaySeries {
     int oldestDay = 0;                       // ring day of row 0
     std::array<std::int32_t, kDays> close;   // per row: CloseAt (0 without data)
     std::array<std::int32_t, kDays> volume;  // per row: VolumeAt
-    DataDays days;                           // with the volume sums
+    DataDays days;
+    bool volumeSums = false;                 // days.volumeSum and packedSum are filled
     int extremesWindow = 0;                  // w of high/low; 0: none computed
     std::array<std::int32_t, kDays> high;    // SlidingExtremes of days.close over w days
     std::array<std::int32_t, kDays> low;
@@ -51,6 +52,9 @@ struct DaySeries {
 // Decodes day `oldestDay` onwards (0 <= oldestDay < kDays) of `rec` into `s`.
 void DecodeSeries(const StockRecord& rec, int symbol, int oldestDay, DaySeries& s);
 
+// Fills the volume sums of the days with data of a decoded series (from its record).
+void AddVolumeSums(DaySeries& s);
+
 // hi[k] and lo[k] := the highest and lowest of v[max(0, k - w + 1) .. k] for k < v.size(), w >= 1.
 void SlidingExtremes(std::span<const std::int32_t> v, int w, std::span<std::int32_t> hi,
                      std::span<std::int32_t> lo);
@@ -59,6 +63,10 @@ void SlidingExtremes(std::span<const std::int32_t> v, int w, std::span<std::int3
 // a close beyond that (only in damaged data) therefore never lowers the low below it.
 inline constexpr std::int32_t kHighStart = 0;
 inline constexpr std::int32_t kLowStart = kMaxClose;
+
+// A close is a record's 16-bit whole part times 100 plus its two-digit cents, so every close of
+// a DaySeries, and every high and low of its days, lies below this in magnitude.
+inline constexpr std::int32_t kCloseMagnitude = (INT16_MAX + 1) * 100 + 99;
 
 // A window length as a count of days: below 1 gives 0, above the ring gives the ring.
 inline int WindowDays(int w) { return w < 1 ? 0 : (w > kDays ? kDays : w); }

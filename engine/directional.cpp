@@ -5,6 +5,8 @@
 // movements are smoothed over m days into the three scratch rows, which a table's other
 // directional columns with the same periods then read again instead of recomputing them.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "engine/datadays.h"
 #include "engine/families.h"
@@ -16,6 +18,49 @@ namespace {
 
 enum Scratch { kTrueRange = 0, kPlusMovement = 1, kMinusMovement = 2 };
 
+// Two closes differ by less than twice kCloseMagnitude, and such a difference times 100 is a
+// cell and fits in 32 bits.
+static_assert(2 * std::int64_t{kCloseMagnitude} * 100 <= kCellMax);
+
+// The raw true range and movements in hundredths of the days span .. count - 1 (value j is day
+// span + j): the second window of day k is the first window of day k - w, so a row has no values
+// until w days with data lie below the first. A tie of the two movements counts as neither.
+// Being cells already, the values need no clamp. The comparisons follow the data, so they select
+// through masks and cmov, not branches: a mispredicted branch here cost more than the rest of
+// the day.
+struct RawMovements {
+    std::array<std::int32_t, kDays> range;
+    std::array<std::int32_t, kDays> plus;
+    std::array<std::int32_t, kDays> minus;
+};
+
+void CollectRawMovements(const DaySeries& series, std::size_t span, std::size_t values,
+                         RawMovements& raw) {
+    const std::int32_t* high = series.high.data();
+    const std::int32_t* low = series.low.data();
+    const std::int32_t* close = series.days.close.data();
+    for (std::size_t j = 0; j < values; ++j) {
+        const std::int32_t hi1 = std::max(high[span + j], kHighStart);
+        const std::int32_t lo1 = std::min(low[span + j], kLowStart);
+        const std::int32_t hi2 = std::max(high[j], kHighStart);
+        const std::int32_t lo2 = std::min(low[j], kLowStart);
+        const std::int32_t f2 = close[j];
+        const std::int32_t up = std::max(hi1 - hi2, 0);
+        const std::int32_t down = std::max(lo2 - lo1, 0);
+        const std::int32_t rising = -static_cast<std::int32_t>(up > down);  // all ones or 0
+        // The largest of |hi1 - lo1|, |hi1 - f2| and |lo1 - f2|: a day's low is never above its
+        // high (one window's extremes), so it is the span of the three values.
+        const std::int32_t range = std::max(hi1, f2) - std::min(lo1, f2);
+        raw.range[j] = range * 100;
+        raw.plus[j] = (up & rising) * 100;
+        raw.minus[j] = (down & ~rising) * 100;
+    }
+}
+
+// The three series from one pass over the days with data, each smoothed as SimpleAverage smooths
+// a row whose only values are those days' (rows without a day keep kNoData): the plain mean of
+// the last m values, or of the values so far for the oldest m - 1 of them above row 49. The cells
+// are the ones SimpleAverage gives; tests/engine/family_reference_test.cpp walks the definition.
 void ComputeMovementSeries(ColumnContext& ctx, int w, int m) {
     auto tr = ctx.eng.WriteScratch(kTrueRange);
     auto pdm = ctx.eng.WriteScratch(kPlusMovement);
@@ -25,40 +70,51 @@ void ComputeMovementSeries(ColumnContext& ctx, int w, int m) {
     std::fill(mdm.begin(), mdm.begin() + kDays, kNoData);
 
     const int n = WindowDays(w);
-    if (n > 0) {
-        const DaySeries& series = ctx.SeriesWithExtremes(n);
-        const DataDays& days = series.days;
-        const auto count = static_cast<std::size_t>(days.count);
-        const auto& hi = series.high;
-        const auto& lo = series.low;
-        const auto span = static_cast<std::size_t>(n);
-        // The second window of day k is the first window of day k - w; it is empty (and the row
-        // without values) until w days with data lie below the first.
-        for (std::size_t k = span; k < count; ++k) {
-            const std::int64_t hi1 = std::max(hi[k], kHighStart);
-            const std::int64_t lo1 = std::min(lo[k], kLowStart);
-            const std::int64_t hi2 = std::max(hi[k - span], kHighStart);
-            const std::int64_t lo2 = std::min(lo[k - span], kLowStart);
-            const std::int64_t f2 = days.close[k - span];
-            std::int64_t plus = std::max<std::int64_t>(hi1 - hi2, 0);
-            std::int64_t minus = std::max<std::int64_t>(lo2 - lo1, 0);
-            if (plus <= minus) {
-                plus = 0;
-            } else {
-                minus = 0;
-            }
-            const std::int64_t range =
-                std::max({std::abs(hi1 - lo1), std::abs(hi1 - f2), std::abs(lo1 - f2)});
-            const auto r = static_cast<std::size_t>(days.rowOf[k]);
-            tr[r] = ClampToCell(range * 100);
-            pdm[r] = ClampToCell(plus * 100);
-            mdm[r] = ClampToCell(minus * 100);
+    if (n < 1) return;
+    const DaySeries& series = ctx.SeriesWithExtremes(n);
+    const DataDays& days = series.days;
+    const auto count = static_cast<std::size_t>(days.count);
+    const auto span = static_cast<std::size_t>(n);
+    if (count <= span) return;
+    const std::size_t values = count - span;
+    RawMovements raw;
+    CollectRawMovements(series, span, values, raw);
+    const auto rowOf = [&](std::size_t j) { return static_cast<std::size_t>(days.rowOf[span + j]); };
+    if (m < 2) {
+        for (std::size_t j = 0; j < values; ++j) {
+            tr[rowOf(j)] = raw.range[j];
+            pdm[rowOf(j)] = raw.plus[j];
+            mdm[rowOf(j)] = raw.minus[j];
         }
+        return;
     }
-    if (m > 1) {
-        SimpleAverage(tr, kDays, m);
-        SimpleAverage(mdm, kDays, m);
-        SimpleAverage(pdm, kDays, m);
+    // The raw values lie in 0 .. kCellMax, so the sums of at most 520 of them stay below 2^39
+    // and their means are cells already.
+    const auto width = static_cast<std::size_t>(m);
+    const FixedDivisor byM(m);
+    std::int64_t rangeSum = 0;
+    std::int64_t plusSum = 0;
+    std::int64_t minusSum = 0;
+    for (std::size_t j = 0; j < values; ++j) {
+        rangeSum += raw.range[j];
+        plusSum += raw.plus[j];
+        minusSum += raw.minus[j];
+        if (j >= width) {
+            rangeSum -= raw.range[j - width];
+            plusSum -= raw.plus[j - width];
+            minusSum -= raw.minus[j - width];
+        }
+        const std::size_t r = rowOf(j);
+        if (j + 1 >= width) {
+            tr[r] = static_cast<std::int32_t>(byM.DivideNonNegative(rangeSum));
+            pdm[r] = static_cast<std::int32_t>(byM.DivideNonNegative(plusSum));
+            mdm[r] = static_cast<std::int32_t>(byM.DivideNonNegative(minusSum));
+        } else if (r > 49) {
+            const auto taken = static_cast<std::int64_t>(j + 1);
+            tr[r] = static_cast<std::int32_t>(rangeSum / taken);
+            pdm[r] = static_cast<std::int32_t>(plusSum / taken);
+            mdm[r] = static_cast<std::int32_t>(minusSum / taken);
+        }
     }
 }
 
@@ -75,27 +131,49 @@ void DirectionalMovement(ColumnContext& ctx) {
     const auto tr = ctx.eng.Scratch(kTrueRange);
     const auto pdm = ctx.eng.Scratch(kPlusMovement);
     const auto mdm = ctx.eng.Scratch(kMinusMovement);
+    const auto valid = [&](std::size_t r) {
+        return tr[r] != kNoData && pdm[r] != kNoData && mdm[r] != kNoData && tr[r] != 0;
+    };
+    // Each index is divided out once per series and kept for the table's other directional
+    // columns. A cell times 10000 and a cell lie below 2^52, so they divide as BoundedQuotient.
+    DirectionalIndexes& indexes = ctx.eng.directionalIndexes;
+    const auto index = [&](std::span<const std::int32_t> dm, std::size_t r) {
+        return BoundedQuotient(std::int64_t{dm[r]} * 10000, tr[r]);
+    };
     auto row = ctx.Row();
-    for (std::size_t r = 0; r < kDays; ++r) {
-        if (tr[r] == kNoData || pdm[r] == kNoData || mdm[r] == kNoData || tr[r] == 0) {
-            row[r] = kNoData;
-            continue;
+    if (ctx.code == kPositiveDirectional || ctx.code == kNegativeDirectional) {
+        const bool plus = ctx.code == kPositiveDirectional;
+        const auto dm = plus ? pdm : mdm;
+        auto& kept = plus ? indexes.plus : indexes.minus;
+        bool& ready = plus ? reuse.plusIndexes : reuse.minusIndexes;
+        const bool divide = !ready;
+        for (std::size_t r = 0; r < kDays; ++r) {
+            if (!valid(r)) {
+                row[r] = kNoData;
+                continue;
+            }
+            if (divide) kept[r] = index(dm, r);
+            row[r] = ClampToCell(kept[r]);
         }
-        // Only the directional indexes the kind shows are divided out.
-        const std::int64_t range = tr[r];
+        ready = true;
+        return;
+    }
+    const bool dividePlus = !reuse.plusIndexes;
+    const bool divideMinus = !reuse.minusIndexes;
+    for (std::size_t r = 0; r < kDays; ++r) {
         std::int32_t value = kNoData;
-        if (ctx.code == kPositiveDirectional) {
-            value = ClampToCell(Quotient(std::int64_t{pdm[r]} * 10000, range));
-        } else if (ctx.code == kNegativeDirectional) {
-            value = ClampToCell(Quotient(std::int64_t{mdm[r]} * 10000, range));
-        } else {
-            const std::int64_t pdi = Quotient(std::int64_t{pdm[r]} * 10000, range);
-            const std::int64_t mdi = Quotient(std::int64_t{mdm[r]} * 10000, range);
+        if (valid(r)) {
+            const std::int64_t pdi = dividePlus ? index(pdm, r) : indexes.plus[r];
+            const std::int64_t mdi = divideMinus ? index(mdm, r) : indexes.minus[r];
+            indexes.plus[r] = pdi;
+            indexes.minus[r] = mdi;
             if (pdi + mdi != 0)
                 value = ClampToCell(std::abs(Quotient((pdi - mdi) * 10000, pdi + mdi)));
         }
         row[r] = value;
     }
+    reuse.plusIndexes = true;
+    reuse.minusIndexes = true;
 }
 
 }  // namespace zem

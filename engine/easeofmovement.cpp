@@ -14,7 +14,7 @@ void EaseOfMovement(ColumnContext& ctx) {
     std::fill(row.begin(), row.begin() + kDays, kNoData);
     if (n < 1) return;
     const DaySeries& series = ctx.SeriesWithExtremes(n);
-    const DataDays& days = series.days;
+    const DataDays& days = ctx.DaysWithVolumeSums();
     const auto count = static_cast<std::size_t>(days.count);
     const auto& hi = series.high;
     const auto& lo = series.low;

@@ -7,6 +7,7 @@
 // percent (ratios) or whole shares (volumes). kNoData marks a cell without a value; no routine
 // ever stores it as a genuine value (see ClampToCell).
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -45,8 +46,18 @@ constexpr std::int32_t ClampToCell(std::int64_t v) {
 // 1, 2), valid while no other column has written the scratch rows since.
 struct DirectionalReuse {
     bool valid = false;
-    int smoothing = 0;  // m
-    int window = 0;     // w
+    int smoothing = 0;         // m
+    int window = 0;            // w
+    bool plusIndexes = false;  // DirectionalIndexes::plus holds +DI of those series
+    bool minusIndexes = false;
+};
+
+// The directional indexes (movement x 10000 / true range, not yet clamped) of the rows where the
+// three series have values and the range is not 0, for the series DirectionalReuse describes:
+// DX divides out both, and +DI and -DI are one of them. Other rows hold stale values.
+struct DirectionalIndexes {
+    std::array<std::int64_t, kDays> plus;
+    std::array<std::int64_t, kDays> minus;
 };
 
 struct Engine {
@@ -63,6 +74,7 @@ struct Engine {
     int rankWorkReady = 0;  // set once RankWork is filled; never cleared
 
     DirectionalReuse directional;
+    DirectionalIndexes directionalIndexes;
     DaySeries series;             // the selected record's days, see ColumnContext
     bool comparisonSeen = false;  // a comparison column was computed in this run
     int stockHeader = 0;          // set by kinds that show the stock; cleared by users

@@ -180,6 +180,13 @@ const DaySeries& ColumnContext::SeriesWithExtremes(int n) {
     return s;
 }
 
+const DataDays& ColumnContext::DaysWithVolumeSums() {
+    Series();
+    DaySeries& s = eng.series;
+    if (!s.volumeSums) AddVolumeSums(s);
+    return s.days;
+}
+
 void ColumnContext::Select(int symbol) {
     if (st.heldSymbol == symbol) return;
     SelectSymbol(st, SelectMode::kLoad, symbol);

@@ -134,6 +134,8 @@ struct ColumnContext {
     const DaySeries& Series();
     // Series() with its high and low the sliding extremes over n >= 1 days with data.
     const DaySeries& SeriesWithExtremes(int n);
+    // The days with data of Series(), with their volume sums.
+    const DataDays& DaysWithVolumeSums();
     // Selects `symbol` in load mode unless the WorkRecord already holds it.
     void Select(int symbol);
     void SelectTableSymbol() { Select(tableSymbol); }

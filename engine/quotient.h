@@ -21,6 +21,13 @@ inline std::int64_t Quotient(std::int64_t a, std::int64_t b) {
     return a / b;
 }
 
+// a / b truncated toward zero where the caller has bounded both operands below 2^52 in magnitude
+// (a cell times 10000, a sum of at most 520 cells, ...) and b is not 0: the first case of
+// Quotient without its check, which is a handful of compares per division in the row loops.
+inline std::int64_t BoundedQuotient(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int64_t>(static_cast<double>(a) / static_cast<double>(b));
+}
+
 // Truncating division by a divisor fixed for a whole series (d >= 2) through one multiply:
 // floor(|a| x M / 2^64) with M = floor((2^64 - 1) / d) + 1 is exact while |a| x d < 2^64,
 // so the quotient equals a / d; beyond that the plain division is taken.
@@ -36,6 +43,13 @@ class FixedDivisor {
         const auto q = static_cast<std::int64_t>(
             static_cast<std::uint64_t>((static_cast<unsigned __int128>(m) * magic_) >> 64));
         return a < 0 ? -q : q;
+    }
+
+    // a / d for 0 <= a with a x d < 2^64 (a sum of at most 520 non-negative cells, say): the
+    // multiply alone, without the sign and the range check.
+    std::int64_t DivideNonNegative(std::int64_t a) const {
+        return static_cast<std::int64_t>(static_cast<std::uint64_t>(
+            (static_cast<unsigned __int128>(static_cast<std::uint64_t>(a)) * magic_) >> 64));
     }
 
   private:

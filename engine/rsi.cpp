@@ -8,40 +8,34 @@
 #include "engine/quotient.h"
 
 namespace zem {
-namespace {
-
-// The change of each row against the day before it, bridging one day without a close; row 0
-// has nothing to compare with.
-void DailyChanges(ColumnContext& ctx, std::array<std::int32_t, kDays>& change) {
-    const auto& close = ctx.Series().close;
-    std::array<std::int32_t, kDays> x;
-    for (std::size_t r = 0; r < kDays; ++r) x[r] = close[r] > 0 ? close[r] : kNoData;
-    change[0] = kNoData;
-    for (std::size_t r = 1; r < kDays; ++r) {
-        std::int32_t q = x[r - 1];
-        if (q == kNoData && r != 1) q = x[r - 2];
-        change[r] = (x[r] != kNoData && q != kNoData) ? x[r] - q : kNoData;
-    }
-}
-
-}  // namespace
 
 void WilderRsi(ColumnContext& ctx) {
     const int n = ctx.Param(3);
-    std::array<std::int32_t, kDays> change{};
-    DailyChanges(ctx, change);
+    const auto& close = ctx.Series().close;
+    // The change of each row against the day before it, bridging one day without a close; row 0
+    // has nothing to compare with. Computed as the rows are walked, with the two closes before
+    // kept (kNoData without one).
+    const auto valueOf = [&](std::size_t r) { return close[r] > 0 ? close[r] : kNoData; };
 
     // Prefix sums over the rows' changes that exist: the window of a row is its own change and
-    // the n - 1 existing changes below it.
-    std::array<std::int64_t, kDays + 1> upSum{};
-    std::array<std::int64_t, kDays + 1> totalSum{};
+    // the n - 1 existing changes below it. Entries above `taken` are never read.
+    std::array<std::int64_t, kDays + 1> upSum;
+    std::array<std::int64_t, kDays + 1> totalSum;
+    upSum[0] = 0;
+    totalSum[0] = 0;
     std::size_t taken = 0;
     std::int64_t upRunning = 0;
     std::int64_t totalRunning = 0;
     auto row = ctx.Row();
     row[0] = kNoData;
+    std::int32_t before2 = kNoData;
+    std::int32_t before1 = valueOf(0);
     for (std::size_t r = 1; r < kDays; ++r) {
-        const std::int32_t d = change[r];
+        const std::int32_t x = valueOf(r);
+        const std::int32_t q = (before1 == kNoData && r != 1) ? before2 : before1;
+        before2 = before1;
+        before1 = x;
+        const std::int32_t d = (x != kNoData && q != kNoData) ? x - q : kNoData;
         if (d == kNoData) {
             row[r] = kNoData;
             continue;

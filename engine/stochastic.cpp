@@ -16,18 +16,18 @@ void LaneStochastic(ColumnContext& ctx) {
     const auto& hi = series.high;
     const auto& lo = series.low;
     auto row = ctx.Row();
-    for (std::size_t r = 0; r < kDays; ++r) {
-        const int k = days.dayOfRow[r];
-        // Exactly n closes must be found, the row's own among them.
-        if (k < 0 || n < 1 || k + 1 < want) {
-            row[r] = kNoData;
-            continue;
-        }
-        const auto ku = static_cast<std::size_t>(k);
-        const std::int64_t high = std::max(hi[ku], kHighStart);
-        const std::int64_t low = std::min(lo[ku], kLowStart);
-        row[r] = low < high ? ClampToCell(Quotient((days.close[ku] - low) * 10000, high - low))
-                            : kNoData;
+    std::fill(row.begin(), row.begin() + kDays, kNoData);
+    if (n < 1) return;
+    // Exactly n closes must be found, the row's own among them: the days from number want - 1
+    // on. Walked by day, the rows without one stay without data.
+    const auto count = static_cast<std::size_t>(days.count);
+    for (auto k = static_cast<std::size_t>(std::max(want - 1, 0)); k < count; ++k) {
+        const std::int64_t high = std::max(hi[k], kHighStart);
+        const std::int64_t low = std::min(lo[k], kLowStart);
+        // Differences of two 32-bit values, the first times 10000, lie below 2^52.
+        if (low < high)
+            row[static_cast<std::size_t>(days.rowOf[k])] =
+                ClampToCell(BoundedQuotient((days.close[k] - low) * 10000, high - low));
     }
 }
 

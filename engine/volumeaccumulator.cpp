@@ -10,7 +10,7 @@ namespace zem {
 void VolumeAccumulatorOscillator(ColumnContext& ctx) {
     const int n = WindowDays(ctx.Param(3));
     const DaySeries& series = n > 0 ? ctx.SeriesWithExtremes(n) : ctx.Series();
-    const DataDays& days = series.days;
+    const DataDays& days = ctx.DaysWithVolumeSums();
     const auto count = static_cast<std::size_t>(days.count);
     const auto& hi = series.high;
     const auto& lo = series.low;

@@ -15,7 +15,7 @@ void DayValues(ColumnContext& ctx, int w, std::span<std::int32_t> row) {
     const int n = WindowDays(w);
     if (n < 1) return;  // the walk finds no day
     const DaySeries& series = ctx.SeriesWithExtremes(n);
-    const DataDays& days = series.days;
+    const DataDays& days = ctx.DaysWithVolumeSums();
     const auto count = static_cast<std::size_t>(days.count);
     const auto& hi = series.high;
     const auto& lo = series.low;
