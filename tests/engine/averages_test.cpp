@@ -1,6 +1,7 @@
 // The sliding weighted average gives exactly the walk over each window that defines it.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/helpers.h"
@@ -141,6 +142,13 @@ TEST(SimpleAndExponentialAverage, EqualTheirDefinitions) {
             ASSERT_EQ(actual, expected);
             expected = series;
             actual = series;
+            ExponentialByDefinition(expected, kDays, n);
+            ExponentialAverage(actual, kDays, n);
+            ASSERT_EQ(actual, expected);
+            // A cell no routine stores takes the walk that clamps every step.
+            expected = series;
+            expected[9] = std::numeric_limits<std::int32_t>::max();
+            actual = expected;
             ExponentialByDefinition(expected, kDays, n);
             ExponentialAverage(actual, kDays, n);
             ASSERT_EQ(actual, expected);
