@@ -36,6 +36,13 @@ Days RecordDays(Program& p, int symbol) {
     return d;
 }
 
+// The symbol's days as the files give them to a new run of the program.
+Days DaysAfterRestart(Harness& h, int symbol) {
+    Program& again = h.Reopen();
+    h.Start();
+    return RecordDays(again, symbol);
+}
+
 Days ScreenDays(Program& p) {
     Days d;
     for (int r = 0; r < kDays; ++r) {
@@ -79,9 +86,7 @@ TEST(HistoryScreen, TwoForOneSplitHalvesOlderClosesDoublesVolumesOnScreenAndOnDi
     }
     h.Click(HistoryScreen::kExit);
     EXPECT_EQ(p.app.screenId, ScreenAnalysis);
-    Program& again = h.Reopen();
-    h.Start();
-    const Days after = RecordDays(again, 1);
+    const Days after = DaysAfterRestart(h, 1);
     EXPECT_EQ(after.closes, shown.closes);
     EXPECT_EQ(after.volumes, shown.volumes);
 }
@@ -104,9 +109,7 @@ TEST(HistoryScreen, DistributionLowersOlderClosesDownToZeroAndKeepsVolumes) {
     EXPECT_EQ(p.store.currentSymbol, 2);
     EXPECT_EQ(RecordDays(p, 1).closes, shown.closes);
     h.Click(HistoryScreen::kExit);
-    Program& again = h.Reopen();
-    h.Start();
-    const Days after = RecordDays(again, 1);
+    const Days after = DaysAfterRestart(h, 1);
     EXPECT_EQ(after.closes, shown.closes);
     EXPECT_EQ(after.volumes, before.volumes);
 }
@@ -138,9 +141,7 @@ TEST(HistoryScreen, KeyboardAloneFromTheAnalysisScreenAndBack) {
     ASSERT_EQ(h.ui.dialogs.size(), 1u);
     h.Key(Qt::Key_X, "x");
     EXPECT_EQ(p.app.screenId, ScreenAnalysis);
-    Program& again = h.Reopen();
-    h.Start();
-    const Days after = RecordDays(again, 1);
+    const Days after = DaysAfterRestart(h, 1);
     for (int r = 0; r < kDays; ++r) {
         const bool older = r <= splitAt;
         EXPECT_EQ(after.closes[r], older ? before.closes[r] / 2 : before.closes[r]) << r;
