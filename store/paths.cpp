@@ -101,11 +101,10 @@ int DepthBelowRoot(const fs::path& startDir, const fs::path& root) {
 
 }  // namespace
 
-std::string HostPath(const Store& st, std::string_view dosName) {
-    if (dosName.size() >= 2 && dosName[1] == ':' &&
-        std::isalpha(static_cast<unsigned char>(dosName[0])))
-        dosName.remove_prefix(2);
-    if (dosName.empty()) return {};
+namespace {
+
+// Each part of dosName below the root or the start directory, matched against what is on disk.
+HostDirectory ResolveParts(const Store& st, std::string_view dosName) {
     const bool fromRoot = IsSeparator(dosName.front());
     fs::path base = fromRoot ? fs::path(RootOf(st))
                              : fs::path(st.startDir.empty() ? std::string(".") : st.startDir);
@@ -131,6 +130,34 @@ std::string HostPath(const Store& st, std::string_view dosName) {
         path /= matching ? MatchEntry(path, part, &found) : part;
         matching = matching && found;
     }
+    return {path.string(), matching};
+}
+
+std::string_view WithoutDrive(std::string_view dosName) {
+    if (dosName.size() >= 2 && dosName[1] == ':' &&
+        std::isalpha(static_cast<unsigned char>(dosName[0])))
+        dosName.remove_prefix(2);
+    return dosName;
+}
+
+}  // namespace
+
+std::string HostPath(const Store& st, std::string_view dosName) {
+    dosName = WithoutDrive(dosName);
+    if (dosName.empty()) return {};
+    return ResolveParts(st, dosName).path;
+}
+
+HostDirectory ResolveHostDirectory(const Store& st, std::string_view dosDir) {
+    dosDir = WithoutDrive(dosDir);
+    if (dosDir.empty()) dosDir = ".";
+    return ResolveParts(st, dosDir);
+}
+
+std::string HostPathIn(const HostDirectory& dir, const std::string& name) {
+    fs::path path = dir.path;
+    bool found = false;
+    path /= dir.found ? MatchEntry(path, name, &found) : name;
     return path.string();
 }
 

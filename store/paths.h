@@ -29,6 +29,15 @@ std::string HostPath(const Store& st, std::string_view dosName);
 // HostPath(SlotName(slot)).
 std::string SlotPath(const Store& st, int slot);
 
+// A directory's host path, resolved once for the many files read in it: HostPathIn(dir, name)
+// is HostPath(st, dosDir + name) for a name of one component (no separator, not "." or "..").
+struct HostDirectory {
+    std::string path;
+    bool found = true;  // every part of it exists (names below a missing one are taken as given)
+};
+HostDirectory ResolveHostDirectory(const Store& st, std::string_view dosDir);
+std::string HostPathIn(const HostDirectory& dir, const std::string& name);
+
 // The symbol part of a file name: the symbol up to its first blank or NUL, at most 7 characters.
 std::string SymbolStem(std::string_view symbol);
 

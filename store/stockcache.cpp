@@ -66,13 +66,15 @@ int LoadCache(Store& st) {
     st.cacheLoadedOnce = true;
     if (st.dataMode != kModeR) return LoadForeignCache(st);
     const StockFileFrame frame = FrameOf(st);
+    // The data directory is looked up on disk once for the window, not once per file.
+    const HostDirectory dataDir = ResolveHostDirectory(st, DirectorySlotName(st, kDataDir));
     const int last = std::min(st.cacheFirst + st.cacheSize - 1, st.stockCount);
     for (int i = st.cacheFirst; i <= last; ++i) {
         if (BlankRecord(st, i) < 0) continue;
         ShowProgress(st, " LOADING STOCK CACHE : (%4.4d) ", i);
-        const std::string name = StockFileName(st, st.workRecord);
-        if (name.empty()) continue;
-        const std::string path = HostPath(st, name);
+        const std::string stem = SymbolStemOrSkip(st, st.workRecord);
+        if (stem.empty()) continue;
+        const std::string path = HostPathIn(dataDir, stem + ".DAT");
         const auto bytes = FilesOf(st).ReadFile(path, file_limit::kStockFile);
         if (bytes && DecodeStockFile(*bytes, frame, st.workRecord)) {
             st.damagedStockFiles.erase(path);

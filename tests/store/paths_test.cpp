@@ -42,6 +42,21 @@ TEST(Paths, ExistingFilesMatchIgnoringCase) {
     EXPECT_EQ(HostPath(st, "\\NONE\\DATA\\NEW.DAT"), dir.Path("NONE/DATA/NEW.DAT"));
 }
 
+TEST(Paths, AFileInAResolvedDirectoryIsWhereHostPathPutsIt) {
+    TempDir dir;
+    dir.Write("zem2w/data/ibm.dat", "x");
+    dir.Write("zem2w/start.zem", "");
+    Store st;
+    SetWorkspaceDirs(st, dir.Path("zem2w/start.zem"), "");
+    for (const char* dosDir : {"\\ZEM2W\\DATA\\", "C:\\zem2w\\Data\\", "DATA\\", "\\NONE\\DATA\\",
+                               "..\\..\\..\\ZEM2W\\DATA\\", ".\\", "\\", "C:"}) {
+        const HostDirectory resolved = ResolveHostDirectory(st, dosDir);
+        for (const std::string name : {"IBM.DAT", "ibm.dat", "NEW.DAT", "BRK.A.DAT"})
+            EXPECT_EQ(HostPathIn(resolved, name), HostPath(st, dosDir + name))
+                << dosDir << " " << name;
+    }
+}
+
 TEST(Paths, NamesAndSymbolsAreCutAndChecked) {
     EXPECT_EQ(CutName("\\ZEM2W\\X.ZEM rest"), "\\ZEM2W\\X.ZEM");
     EXPECT_EQ(CutName(std::string(40, 'A')).size(), 30u);
@@ -52,7 +67,8 @@ TEST(Paths, NamesAndSymbolsAreCutAndChecked) {
     EXPECT_EQ(SymbolStem("ABCDEFGHI"), "ABCDEFG");
     for (const char* bad : {"", ".", "..", "A/B", "A\\B", "C:", "A\x01"})
         EXPECT_FALSE(SymbolSafeForPath(bad)) << bad;
-    for (const char* good : {"IBM", "BRK.A", "...", "T-X"}) EXPECT_TRUE(SymbolSafeForPath(good)) << good;
+    for (const char* good : {"IBM", "BRK.A", "...", "T-X"})
+        EXPECT_TRUE(SymbolSafeForPath(good)) << good;
 }
 
 TEST(FileSystem, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
