@@ -5,8 +5,8 @@
 // (the cache window moves once per window) and adds its rises and falls to all rows. The counts
 // are the same as a row-by-row pass would give.
 #include <algorithm>
+#include <array>
 
-#include "engine/daychange.h"
 #include "engine/families.h"
 #include "store/store.h"
 
@@ -20,19 +20,30 @@ struct BreadthCounts {
     std::array<std::int64_t, kDays> decVol{};
 };
 
-// A rise adds the day's volume, a fall the volume of the earlier day compared with. Rises and
+// A rise adds the day's volume, a fall the volume of the earlier day compared with. The record's
+// days are decoded once in row order; a row is compared with the row before, or with the row
+// before that when the row before has no close (as ForEachDayChange bridges one day). Rises and
 // falls follow the data, so they are added without branches.
 void AddSymbol(const StockRecord& rec, int oldestDay, BreadthCounts& counts) {
-    ForEachDayChange(rec, oldestDay, [&](int r, const DayChange& d) {
-        const bool compared = d.close > 0 && rec.closeWhole[d.prevDay] > 0;
-        const bool rise = compared && d.close > d.prevClose;
-        const bool fall = compared && d.close < d.prevClose;
+    std::array<std::int32_t, kDays> close;
+    std::array<std::int32_t, kDays> volume;
+    std::array<std::int32_t, kDays> whole;  // the whole part alone: a close below 1.00 has none
+    for (int r = 0, day = oldestDay; r < kDays; ++r, day = day + 1 == kDays ? 0 : day + 1) {
         const auto ru = static_cast<std::size_t>(r);
-        counts.adv[ru] += rise;
-        counts.advVol[ru] += rise ? d.volume : 0;
-        counts.dec[ru] += fall;
-        counts.decVol[ru] += fall ? d.prevVolume : 0;
-    });
+        close[ru] = CloseAt(rec, day);
+        volume[ru] = VolumeAt(rec, day);
+        whole[ru] = rec.closeWhole[day];
+    }
+    for (std::size_t r = 1; r < kDays; ++r) {
+        const std::size_t prev = r >= 2 && close[r - 1] == 0 ? r - 2 : r - 1;
+        const bool compared = close[r] > 0 && whole[prev] > 0;
+        const bool rise = compared && close[r] > close[prev];
+        const bool fall = compared && close[r] < close[prev];
+        counts.adv[r] += rise;
+        counts.advVol[r] += rise ? volume[r] : 0;
+        counts.dec[r] += fall;
+        counts.decVol[r] += fall ? volume[prev] : 0;
+    }
 }
 
 std::int32_t BreadthValue(int code, const BreadthCounts& counts, std::size_t r) {
