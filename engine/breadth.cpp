@@ -22,8 +22,7 @@ struct BreadthCounts {
 
 // A rise adds the day's volume, a fall the volume of the earlier day compared with. The record's
 // days are decoded once in row order; a row is compared with the row before, or with the row
-// before that when the row before has no close (as ForEachDayChange bridges one day). Rises and
-// falls follow the data, so they are added without branches.
+// before that when the row before has no close (as ForEachDayChange bridges one day).
 void AddSymbol(const StockRecord& rec, int oldestDay, BreadthCounts& counts) {
     std::array<std::int32_t, kDays> close;
     std::array<std::int32_t, kDays> volume;
@@ -35,14 +34,15 @@ void AddSymbol(const StockRecord& rec, int oldestDay, BreadthCounts& counts) {
         whole[ru] = rec.closeWhole[day];
     }
     for (std::size_t r = 1; r < kDays; ++r) {
-        const std::size_t prev = r >= 2 && close[r - 1] == 0 ? r - 2 : r - 1;
-        const bool compared = close[r] > 0 && whole[prev] > 0;
-        const bool rise = compared && close[r] > close[prev];
-        const bool fall = compared && close[r] < close[prev];
+        // Flags as 0 or 1 that multiply, since a branch on them is mispredicted half the time.
+        const std::size_t prev = r - 1 - static_cast<std::size_t>(r >= 2 && close[r - 1] == 0);
+        const int compared = static_cast<int>(close[r] > 0) & static_cast<int>(whole[prev] > 0);
+        const int rise = compared & static_cast<int>(close[r] > close[prev]);
+        const int fall = compared & static_cast<int>(close[r] < close[prev]);
         counts.adv[r] += rise;
-        counts.advVol[r] += rise ? volume[r] : 0;
+        counts.advVol[r] += std::int64_t{volume[r]} * rise;
         counts.dec[r] += fall;
-        counts.decVol[r] += fall ? volume[prev] : 0;
+        counts.decVol[r] += std::int64_t{volume[prev]} * fall;
     }
 }
 
