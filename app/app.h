@@ -14,6 +14,9 @@
 
 namespace zem {
 
+// The caption of every message box the program shows.
+inline constexpr char kCaption[] = "ZemWin";
+
 struct Store;
 struct Engine;
 class MainWindow;

@@ -34,7 +34,6 @@ namespace {
 constexpr int kStatusWidth = 31;
 // How long the start waits for the window system to show the new window.
 constexpr int kShownWaitMs = 2000;
-constexpr char kCaption[] = "ZemWin";
 
 std::string Formatted(const char* fmt, const std::string& arg) {
     char buf[256];

@@ -22,7 +22,6 @@ const QColor kGrayBrush(192, 192, 192);
 // The slide show never ticks faster than this, so that a zero setting cannot starve the window.
 constexpr int kShortestTick = 100;
 
-constexpr char kCaption[] = "ZemWin";
 constexpr int kNotesPageTop = 22;
 constexpr int kNotesSlot = 7;
 constexpr int kElementColors = 8;

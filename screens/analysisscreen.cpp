@@ -35,7 +35,6 @@ constexpr ButtonDef kButtons[10] = {{101, "NEXT SYMBOL"},   {102, "PREV SYMBOL"}
                                     {107, "DAILY DATA"},    {108, "MODIFY TABLE"},
                                     {109, "EARNINGS"},      {110, "EXIT"}};
 
-constexpr char kCaption[] = "ZemWin";
 constexpr std::int32_t kMaxTargetPrice = 3276799;  // 32767.99: what a target's fields hold
 
 // Comparison kinds (price, volume, earnings and PE comparison) give tables of symbols.

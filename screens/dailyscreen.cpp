@@ -23,8 +23,6 @@
 namespace zem {
 
 namespace {
-
-constexpr char kCaption[] = "ZemWin";
 constexpr const char* kLabels[6] = {"NEXT GROUP",  "PREV GROUP",   "CANCEL",
                                     "LOG TO DISK", "MODIFY VALUE", "EXIT"};
 constexpr char kSeparator[] = "*--------*-------------*------------*";

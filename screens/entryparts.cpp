@@ -126,7 +126,7 @@ bool WriteSymbolFile(Context& ctx, int symbol) {
         const std::string name =
             symbol == 0 ? std::string("INDEX.DAT") : StockFileName(st, *st.curRecord);
         ctx.ui.MessageBox(&ctx.win, Formatted("Write Failed For Stock File : %s", name.c_str()),
-                          "ZemWin", MB_OK | MB_ICONHAND);
+                          kCaption, MB_OK | MB_ICONHAND);
     }
     return ok;
 }

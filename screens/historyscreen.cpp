@@ -22,8 +22,6 @@
 namespace zem {
 
 namespace {
-
-constexpr char kCaption[] = "ZemWin";
 constexpr const char* kLabels[8] = {"NEXT SYMBOL",  "PREV SYMBOL", "LOG TO DISK",  "CANCEL",
                                     "MODIFY VALUE", "SPLIT",       "DISTRIBUTION", "EXIT"};
 constexpr char kSeparator[] = "*-----*----------*-------------*------------*";

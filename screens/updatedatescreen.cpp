@@ -27,8 +27,6 @@ constexpr int kButtonCount = 4;
 // The dialogs number their radio buttons from 10.
 constexpr int kFirstRadio = 10;
 
-constexpr char kCaption[] = "ZemWin";
-
 const char* Label(const Store& st, int id) {
     switch (id) {
         case UpdateDateScreen::kContinue:
