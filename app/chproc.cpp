@@ -28,6 +28,7 @@ NavTable MakeChproc2() {
     t.pageKeysReversed = true;
     t.enterInListMovesRowBack = true;
     t.letters = {{'T', 201}, {'C', 203}, {'M', 205}, {'S', 208}, {'O', 209}, {'X', 210}};
+    t.letterFocusesButton = true;
     return t;
 }
 

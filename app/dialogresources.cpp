@@ -23,6 +23,9 @@ DialogControl Edit(int id, int capacity) { return {CtlKind::kEdit, id, "", capac
 DialogControl ReadOnly(int id) { return {CtlKind::kReadOnly, id, ""}; }
 DialogControl Swatch() { return {CtlKind::kSwatch, 15, ""}; }
 
+// The split and the distribution name the days they change in label 13.
+constexpr const char* kChangedDays = "From 00/00/00 To 00/00/00";
+
 // A scroll picker: its caption, the label before the bar, the value text 13 and OK.
 DialogResource Picker(std::string name, std::string caption, std::string label) {
     return {std::move(name),
@@ -169,11 +172,14 @@ std::vector<DialogResource> MakeResources() {
     r.push_back(Picker("PATIME", "Set Timer Value (Msec)", "Msec"));
     r.push_back(ValueEntry("STDVALUE", false));
     r.push_back(
-        {"STKDIST", "Enter Distribution Value", {Heading("Distribution"), Edit(15, 10), Ok()}});
+        {"STKDIST",
+         "Enter Distribution Value",
+         {Label(13, kChangedDays), Heading("Distribution"), Edit(15, 10), Ok()}});
     r.push_back(
         {"STKSPLIT",
          "Enter Stock Split Values",
-         {Heading("Split Shares"), Edit(15, 3), Heading("  for Shares"), Edit(16, 3), Ok()}});
+         {Label(13, kChangedDays), Heading("Split Shares"), Edit(15, 3), Heading("  for Shares"),
+          Edit(16, 3), Ok()}});
     r.push_back(ValueEntry("STKVALUE", true));
     r.push_back(Chooser("SYMNUM1", {"Select Symbol #"}, "Symbol",
                         {"Use Current Symbol", "Other Symbol      "}));

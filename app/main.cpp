@@ -25,35 +25,82 @@ constexpr const char* kUsage =
     "              between a copy of the demo workspace in ~/ZEM2-demo and a start list\n"
     "              picked in a file dialog.\n"
     "  --root DIR  the drive root that names beginning with \\ start from (default: the\n"
-    "              parent of the start list's directory, or $ZEM_ROOT)\n"
-    "  --help      show this help and exit\n"
+    "              parent of the start list's directory, or $ZEM_ROOT); also --root=DIR\n"
+    "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
+    "Qt's own options (-platform, -style, ...) are taken as well.\n"
+    "\n"
+    "Examples:\n"
+    "  zemwin\n"
+    "  zemwin ~/ZEM2-demo/ZEM2W/START.ZEM\n"
+    "  zemwin /mnt/dos/ZEM2W/START.ZEM --root /mnt/dos\n"
     "\n"
     "The headless commands are in zem (zem --help); the user guide is in\n"
     "/usr/share/doc/zem2/guide.md.\n";
 
-// "--help" or "--version" anywhere on the command line, answered before anything else.
+// "--help" ("-h") or "--version" anywhere on the command line, answered before anything else.
 const char* HelpRequest(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "--version") return argv[i];
+        if (arg == "--help" || arg == "-h" || arg == "--version") return argv[i];
     }
     return nullptr;
 }
 
-// After Qt took its own options: a word that begins with "--" other than "--root DIR" is
-// wrong usage; the problem, or nothing.
+// Qt's own options, which it takes with one dash or two: those with a value (given as the next
+// word or after "=") and the plain ones.
+constexpr std::string_view kQtValueOptions[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin",   "qwindowgeometry",
+    "qwindowtitle", "qwindowicon",    "display",       "name",     "style",
+    "stylesheet",   "geometry",       "title",         "icon",     "session"};
+constexpr std::string_view kQtFlags[] = {"reverse", "nograb", "dograb", "sync", "widgetcount"};
+
+template <std::size_t N>
+bool Among(const std::string_view (&names)[N], std::string_view name) {
+    for (std::string_view n : names)
+        if (n == name) return true;
+    return false;
+}
+
+// The option's name without its dashes and without "=VALUE".
+std::string_view OptionName(std::string_view word) {
+    word.remove_prefix(word.substr(0, 2) == "--" ? 2 : 1);
+    return word.substr(0, word.find('='));
+}
+
+// The whole command line, before Qt or a display is needed: at most one START-LIST, "--root
+// DIR" (or "--root=DIR"), and Qt's own options; the problem, or nothing.
 std::string UsageProblem(int argc, char** argv) {
+    bool startList = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--root") {
-            if (i + 1 >= argc) return "--root needs a directory";
-            ++i;
-        } else if (arg.substr(0, 2) == "--") {
-            return "unknown option " + std::string(arg);
+        const bool hasValue = arg.find('=') != std::string_view::npos;
+        if (arg == "--root" || arg.substr(0, 7) == "--root=") {
+            if (hasValue ? arg.size() == 7 : i + 1 >= argc) return "--root needs a directory";
+            if (!hasValue) ++i;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            const std::string_view name = OptionName(arg);
+            if (Among(kQtValueOptions, name)) {
+                if (!hasValue && ++i >= argc) return std::string(arg) + " needs a value";
+            } else if (!Among(kQtFlags, name) || hasValue) {
+                return "unknown option " + std::string(arg);
+            }
+        } else if (startList) {
+            return "unexpected argument " + std::string(arg);
+        } else {
+            startList = true;
         }
     }
     return {};
+}
+
+// A platform named on the command line needs no display of its own (offscreen, vnc, ...).
+bool PlatformNamed(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.size() > 1 && arg[0] == '-' && OptionName(arg) == "platform") return true;
+    }
+    return false;
 }
 
 bool StartListNamed(int argc, char** argv) {
@@ -62,6 +109,7 @@ bool StartListNamed(int argc, char** argv) {
             ++i;
             continue;
         }
+        if (std::strncmp(argv[i], "--root=", 7) == 0) continue;
         return true;
     }
     return false;
@@ -112,7 +160,11 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (!DisplayAvailable()) {
+    if (const std::string problem = UsageProblem(argc, argv); !problem.empty()) {
+        std::fprintf(stderr, "zemwin: %s\nTry 'zemwin --help'\n", problem.c_str());
+        return 2;
+    }
+    if (!DisplayAvailable() && !PlatformNamed(argc, argv)) {
         std::fprintf(stderr,
                      "zemwin: no display to open a window on (DISPLAY is not set); the headless "
                      "commands are 'zem info|table|update|date|graph --start START.ZEM ...'\n");
@@ -121,10 +173,6 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(FatalToOneLine);
     QApplication qapp(argc, argv);
     qInstallMessageHandler(nullptr);
-    if (const std::string problem = UsageProblem(argc, argv); !problem.empty()) {
-        std::fprintf(stderr, "zemwin: %s\n%s", problem.c_str(), kUsage);
-        return 2;
-    }
     std::string root;
     std::string startList = zem::StartListArgument(argc, argv, &root);
     if (!StartListNamed(argc, argv)) {

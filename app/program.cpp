@@ -41,6 +41,10 @@ std::string StartListArgument(int argc, char** argv, std::string* root) {
             if (root) *root = argv[++i];
             continue;
         }
+        if (std::strncmp(argv[i], "--root=", 7) == 0) {
+            if (root) *root = argv[i] + 7;
+            continue;
+        }
         if (list.empty()) list = argv[i];
     }
     if (root && root->empty()) {

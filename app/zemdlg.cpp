@@ -20,6 +20,9 @@ namespace {
 bool IsChooser(int mode) { return mode < 100; }
 bool IsScroll(int mode) { return mode >= 100 && mode < 200; }
 bool IsColorMode(int mode) { return mode == 107 || mode == 127 || mode == 177; }
+// Text modes whose dialog shows the caller's label (textBuf3): the value entries name their day
+// or symbol, the split and the distribution the days they change.
+bool HasLabel(int mode) { return mode == 211 || mode == 251 || mode == 252 || mode == 254; }
 
 constexpr int kValueText = 13;
 constexpr int kSwatchId = 15;
@@ -141,7 +144,7 @@ bool InitDialog(Context& ctx, DialogBox& d) {
     }
     d.SetItemText(r.param1, r.textBuf);
     if (r.mode > 250) d.SetItemText(r.param3, r.textBuf2);
-    if (r.mode == 252 || r.mode == 254) d.SetItemText(r.param5, r.textBuf3);
+    if (HasLabel(r.mode)) d.SetItemText(r.param5, r.textBuf3);
     d.SetFocusTo(r.param1);
     return false;
 }

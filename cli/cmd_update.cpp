@@ -38,6 +38,8 @@ class PrintingReporter : public UpdateReporter {
     ~PrintingReporter() override { Flush(); }
     void StatusLine(int, std::string_view line, bool overwrite) override {
         ShowProgress();
+        if (line.find("Open Failed For") != std::string_view::npos)
+            openFailure_ = WithoutTrailingBlanks(line);
         if (quiet_) return;
         if (!overwrite) Flush();
         pending_ = WithoutTrailingBlanks(line);
@@ -47,6 +49,8 @@ class PrintingReporter : public UpdateReporter {
         if (hasPending_) out_ << pending_ << '\n';
         hasPending_ = false;
     }
+    // The last line that told of a file that could not be opened, as the screen shows it.
+    const std::string& OpenFailure() const { return openFailure_; }
     void EndProgress() {
         if (progress_ && shown_) std::fputs("\r\033[K", stderr);
     }
@@ -67,6 +71,7 @@ class PrintingReporter : public UpdateReporter {
     bool shown_ = false;
     std::string pending_;
     bool hasPending_ = false;
+    std::string openFailure_;
 };
 
 bool ParseType(const std::string& word, int& type) {
@@ -139,7 +144,16 @@ int RunUpdate(const Args& args, std::ostream& out, std::ostream& err) {
         const auto i = static_cast<std::size_t>(f);
         if (log.FieldsShown()[i]) out << WithoutTrailingBlanks(log.Fields()[i]) << '\n';
     }
-    if (u.openFailed) return kExitFailed;
+    // The screen's line stands among the others on stdout; the error goes to stderr as well.
+    if (u.openFailed) {
+        const std::string& line = reporter.OpenFailure();
+        const std::size_t text = line.find_first_not_of(">* ");
+        err << "zem update: "
+            << (text == std::string::npos ? std::string("a file could not be opened")
+                                          : line.substr(text))
+            << '\n';
+        return kExitFailed;
+    }
     if (kind == kKindDaily) {
         // The workstation passes through its startup screen after these updates, which rebuilds
         // the index average from the new data.

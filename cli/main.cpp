@@ -1,6 +1,7 @@
 // zem: the headless companion of the workstation.
 #include <cstring>
 #include <iostream>
+#include <string>
 #include <string_view>
 
 #include "cli/commands.h"
@@ -27,27 +28,40 @@ constexpr Command kCommands[] = {
      "--start FILE --csv PRICES.csv --symbol S [--date-format auto|iso|us|eu] [--root DIR]"},
 };
 
-// What each command does, for --help.
+// What each command does and a few ways to call it, for --help.
 struct Summary {
     const char* name;
     const char* text;
+    const char* examples;
 };
 constexpr Summary kSummaries[] = {
-    {"info", "Shows the configuration, every symbol's last close and volume, and the index."},
-    {"table", "Computes table T for symbol S and prints it as the table view logs it."},
-    {"update", "Runs the automated update (or the script generation) of the update screen."},
-    {"date", "Shows the date of the last update, or moves it N trading days."},
-    {"graph", "Draws table T for symbol S as the graph screen does, into a PNG or PDF file."},
+    {"info", "Shows the configuration, every symbol's last close and volume, and the index.",
+     "  zem info --start ~/ZEM2-demo/ZEM2W/START.ZEM\n"
+     "  zem info --start=START.ZEM --root /srv/zem\n"},
+    {"table", "Computes table T for symbol S and prints it as the table view logs it.",
+     "  zem table --start START.ZEM --table 1 --symbol ALVT\n"
+     "  zem table --start START.ZEM --table 2 --symbol 0 --format csv > index.csv\n"},
+    {"update", "Runs the automated update (or the script generation) of the update screen.",
+     "  zem update --start START.ZEM --type daily --source dowjones\n"
+     "  zem update --start START.ZEM --type holiday\n"},
+    {"date", "Shows the date of the last update, or moves it N trading days.",
+     "  zem date --start START.ZEM --show\n"
+     "  zem date --start START.ZEM --step -1\n"},
+    {"graph", "Draws table T for symbol S as the graph screen does, into a PNG or PDF file.",
+     "  zem graph --start START.ZEM --table 1 --symbol ALVT --out alvt.png\n"
+     "  zem graph --start START.ZEM --table 1 --symbol 0 --out index.pdf --range 260\n"},
     {"import",
      "Brings daily bars from a CSV file (Date, Close, Volume columns) into the stock "
-     "file of symbol S, as a historical update does."},
+     "file of symbol S, as a historical update does.",
+     "  zem import --start START.ZEM --csv alvt.csv --symbol ALVT\n"
+     "  zem import --start START.ZEM --csv prices.csv --symbol 3 --date-format us\n"},
 };
 
 constexpr const char* kCommonOptions =
-    "  --start FILE  the start list of the workspace (START.ZEM)\n"
+    "  --start FILE  the start list of the workspace (START.ZEM); also --start=FILE\n"
     "  --root DIR    the drive root that names beginning with \\ start from (default: the\n"
     "                parent of the start list's directory, or $ZEM_ROOT)\n"
-    "  --help        show this help and exit\n"
+    "  -h, --help    show this help and exit\n"
     "  --version     show the version and exit\n";
 
 constexpr const char* kExitStatuses =
@@ -59,24 +73,50 @@ void Usage(std::ostream& os) {
           "computations and the same text, from the command line.\n\nCommands:\n";
     for (const Command& c : kCommands) os << "  zem " << c.name << ' ' << c.usage << '\n';
     os << "\nOptions:\n"
-       << kCommonOptions << "\n'zem COMMAND --help' describes a command.\n"
+       << kCommonOptions
+       << "\nExamples:\n"
+          "  zem info --start ~/ZEM2-demo/ZEM2W/START.ZEM\n"
+          "  zem table --start START.ZEM --table 1 --symbol ALVT --format csv\n"
+          "  zem graph --start START.ZEM --table 1 --symbol ALVT --out alvt.png\n"
+       << "\n'zem COMMAND --help' (or 'zem help COMMAND') describes a command.\n"
        << kExitStatuses;
 }
 
 void CommandUsage(std::ostream& os, const Command& c) {
     os << "Usage: zem " << c.name << ' ' << c.usage << '\n';
+    const Summary* summary = nullptr;
     for (const Summary& s : kSummaries) {
-        if (std::strcmp(s.name, c.name) == 0) os << s.text << '\n';
+        if (std::strcmp(s.name, c.name) == 0) summary = &s;
     }
-    os << "\nOptions of every command:\n" << kCommonOptions << kExitStatuses;
+    if (summary) os << summary->text << '\n';
+    os << "\nOptions of every command:\n" << kCommonOptions;
+    if (summary) os << "\nExamples:\n" << summary->examples << "\n";
+    os << kExitStatuses;
 }
 
-// "--help" or "--version" among the words from argv[first] on; a value never begins with "--",
-// so the word cannot be an option's value.
+// After wrong usage: the one line that names the problem, and where the help is.
+int WrongUsage(const std::string& problem, const Command* c) {
+    std::cerr << (c ? std::string("zem ") + c->name : std::string("zem")) << ": " << problem
+              << '\n';
+    std::cerr << "Try 'zem " << (c ? std::string(c->name) + " " : std::string()) << "--help'\n";
+    return zem::cli::kExitUsage;
+}
+
+const Command* FindCommand(std::string_view name) {
+    for (const Command& c : kCommands) {
+        if (name == c.name) return &c;
+    }
+    return nullptr;
+}
+
+bool IsHelpWord(std::string_view word) { return word == "--help" || word == "-h"; }
+
+// "--help", "-h" or "--version" among the words from argv[first] on; a value never begins
+// with "-", so the word cannot be an option's value.
 const char* HelpRequest(int argc, char** argv, int first) {
     for (int i = first; i < argc; ++i) {
         const std::string_view word = argv[i];
-        if (word == "--help" || word == "--version") return argv[i];
+        if (IsHelpWord(word) || word == "--version") return argv[i];
     }
     return nullptr;
 }
@@ -92,34 +132,29 @@ int AnswerHelpRequest(std::string_view request, const Command* c) {
     return zem::cli::kExitOk;
 }
 
+// "zem help" and "zem help COMMAND".
+int AnswerHelpCommand(int argc, char** argv) {
+    if (argc > 3) return WrongUsage(std::string("unexpected argument ") + argv[3], nullptr);
+    if (argc < 3) return AnswerHelpRequest("--help", nullptr);
+    const Command* c = FindCommand(argv[2]);
+    if (c == nullptr) return WrongUsage(std::string("unknown command ") + argv[2], nullptr);
+    return AnswerHelpRequest("--help", c);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "zem: a command is required\n";
-        Usage(std::cerr);
-        return zem::cli::kExitUsage;
-    }
-    const Command* command = nullptr;
-    for (const Command& c : kCommands) {
-        if (std::strcmp(argv[1], c.name) == 0) command = &c;
-    }
+    if (argc < 2) return WrongUsage("a command is required", nullptr);
+    if (std::strcmp(argv[1], "help") == 0) return AnswerHelpCommand(argc, argv);
+    const Command* command = FindCommand(argv[1]);
     if (const char* request = HelpRequest(argc, argv, 1))
         return AnswerHelpRequest(request, command);
-    if (command != nullptr) {
-        const Command& c = *command;
-        const zem::cli::Args args(argc, argv, 2);
-        if (!args.error().empty()) {
-            std::cerr << "zem " << c.name << ": " << args.error() << '\n';
-            CommandUsage(std::cerr, c);
-            return zem::cli::kExitUsage;
-        }
-        const int status = c.run(args, std::cout, std::cerr);
-        // The command named the problem in one line; the usage follows it.
-        if (status == zem::cli::kExitUsage) CommandUsage(std::cerr, c);
-        return status;
-    }
-    std::cerr << "zem: unknown command " << argv[1] << '\n';
-    Usage(std::cerr);
-    return zem::cli::kExitUsage;
+    if (command == nullptr) return WrongUsage(std::string("unknown command ") + argv[1], nullptr);
+    const Command& c = *command;
+    const zem::cli::Args args(argc, argv, 2, zem::cli::OptionsOfUsage(c.usage));
+    if (!args.error().empty()) return WrongUsage(args.error(), &c);
+    const int status = c.run(args, std::cout, std::cerr);
+    // The command named the problem in one line; where the help is follows it.
+    if (status == zem::cli::kExitUsage) std::cerr << "Try 'zem " << c.name << " --help'\n";
+    return status;
 }

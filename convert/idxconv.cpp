@@ -67,6 +67,10 @@ constexpr ConverterHelp kHelp = {
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "\n"
+    "Examples:\n"
+    "  idxconv quotes.txt PCPLUS.LOG F1 F2 F3    symbol, close and volume in fields 1 to 3\n"
+    "  idxconv quotes.txt PCPLUS.LOG C1 C20 C35  the same in columns 1, 20 and 35\n"
+    "\n"
     "Progress and errors go to standard error. Exit status: 0 done, 1 a file could not be\n"
     "read or written, 2 wrong usage.\n"};
 

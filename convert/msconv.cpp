@@ -40,6 +40,9 @@ constexpr ConverterHelp kHelp = {
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "\n"
+    "Example:\n"
+    "  msconv /data/metastock/MASTER ZEM2W/BASENAME\n"
+    "\n"
     "Progress and errors go to standard error. Exit status: 0 done, 1 a file could not be\n"
     "read or written.\n"};
 

@@ -48,6 +48,12 @@ std::string UsageOf(std::string_view name, BlankRule rule) {
         "  --help     show this help and exit\n"
         "  --version  show the version and exit\n"
         "\n"
+        "Examples:\n";
+    const std::string program(name);
+    text += "  " + program + " IBM.TXT HISTORY.LOG F1 F2 F3    date, close, volume in fields 1-3\n";
+    text += "  " + program + " GE.PRN HISTORY.LOG F1 F2 F3     the next stock into the same file\n";
+    text +=
+        "\n"
         "Progress and errors go to standard error. Exit status: 0 done, 1 a file could not\n"
         "be read or written, 2 wrong usage.\n";
     return text;

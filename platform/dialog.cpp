@@ -9,11 +9,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/keys.h"
 #include "platform/surface.h"
+#include "platform/window.h"
 
 namespace zem {
 
@@ -55,6 +58,7 @@ void DialogBox::Build() {
     auto* outer = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout();
     QGridLayout* group = nullptr;
+    int groupCount = 0;
     std::map<int, int> groupRows;
     const auto& cs = res_.controls;
     for (size_t i = 0; i < cs.size(); ++i) {
@@ -84,6 +88,7 @@ void DialogBox::Build() {
                 auto* box = new QGroupBox(Latin1(c.text), this);
                 group = new QGridLayout(box);
                 groupRows.clear();
+                ++groupCount;
                 outer->addWidget(box);
                 break;
             }
@@ -102,10 +107,16 @@ void DialogBox::Build() {
                 if (!group) {
                     auto* box = new QGroupBox(this);
                     group = new QGridLayout(box);
+                    ++groupCount;
                     outer->addWidget(box);
                 }
                 const int row = groupRows[c.column]++;
                 group->addWidget(rb, row, c.column);
+                // The arrow keys select within the group (RadioKey); Qt's own handling of
+                // them would only move the focus, since the radios are not exclusive.
+                rb->installEventFilter(this);
+                radioPlaces_[c.id] = {groupCount, c.column, row};
+                radioOrder_.push_back(c.id);
                 break;
             }
             case CtlKind::kButton: {
@@ -238,6 +249,9 @@ int DialogBox::FocusId() const {
 // runs.
 bool DialogBox::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    if (auto* rb = qobject_cast<QRadioButton*>(watched))
+        return RadioKey(IdOf(rb), static_cast<QKeyEvent*>(event)) ||
+               QDialog::eventFilter(watched, event);
     auto* sb = qobject_cast<QScrollBar*>(watched);
     const int id = sb ? IdOf(sb) : -1;
     if (id < 0) return QDialog::eventFilter(watched, event);
@@ -248,8 +262,72 @@ bool DialogBox::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
+// Centred over its owner, the dialog would hide what the screen keeps visible for it (the
+// update-date screen's title and date): it goes below that part, or above it where there is
+// no room below.
+void DialogBox::StayClearOfKeptArea() {
+    auto* win = qobject_cast<MainWindow*>(parentWidget());
+    const QRect kept = win ? win->UncoveredGlobal() : QRect();
+    const QRect frame = frameGeometry();
+    if (kept.isEmpty() || !frame.intersects(kept)) return;
+    const QRect room = screen() ? screen()->availableGeometry() : QRect();
+    const int gap = 8;
+    int top = kept.bottom() + 1 + gap;
+    if (!room.isEmpty() && top + frame.height() > room.bottom() + 1) {
+        const int above = kept.top() - gap - frame.height();
+        if (above >= room.top()) top = above;
+    }
+    move(frame.left(), top);
+}
+
+// In a group of radio buttons the arrow keys select, as in every desktop toolkit: the radio
+// they move to is clicked, so the procedure selects it and Enter confirms what is shown.
+bool DialogBox::RadioKey(int id, QKeyEvent* ke) {
+    const int key = ke->key();
+    if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Left && key != Qt::Key_Right)
+        return false;
+    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    const int next = RadioAfterArrow(id, key);
+    if (next == id) return true;
+    SetFocusTo(next);
+    Click(next);
+    return true;
+}
+
+// Up and Down step through the group in its order, wrapping at the ends; Left and Right go to
+// the same row of the neighbouring column (its last row when it is shorter), and step like Up
+// and Down in a group of one column.
+int DialogBox::RadioAfterArrow(int id, int qtKey) const {
+    const auto here = radioPlaces_.find(id);
+    if (here == radioPlaces_.end()) return id;
+    const RadioPlace place = here->second;
+    std::vector<int> group;
+    int columns = 0;
+    for (int r : radioOrder_) {
+        const RadioPlace& p = radioPlaces_.at(r);
+        if (p.group != place.group) continue;
+        group.push_back(r);
+        columns = std::max(columns, p.column + 1);
+    }
+    const int n = static_cast<int>(group.size());
+    const bool sideways = qtKey == Qt::Key_Left || qtKey == Qt::Key_Right;
+    const bool forward = qtKey == Qt::Key_Down || qtKey == Qt::Key_Right;
+    if (!sideways || columns < 2) {
+        const int at = static_cast<int>(std::find(group.begin(), group.end(), id) - group.begin());
+        return group[static_cast<size_t>((at + (forward ? 1 : n - 1)) % n)];
+    }
+    const int column = (place.column + (forward ? 1 : columns - 1)) % columns;
+    int best = id;
+    for (int r : group) {
+        const RadioPlace& p = radioPlaces_.at(r);
+        if (p.column == column && p.row <= place.row) best = r;
+    }
+    return best;
+}
+
 void DialogBox::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    StayClearOfKeptArea();
     if (focusId_ >= 0) SetFocusTo(focusId_);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/message.h"
 #include "platform/resources.h"
@@ -16,6 +17,7 @@ class QScrollBar;
 class QLineEdit;
 class QLabel;
 class QRadioButton;
+class QKeyEvent;
 
 namespace zem {
 
@@ -73,6 +75,10 @@ class DialogBox : public QDialog {
     QWidget* MakeField(const DialogControl& c);
     bool Send(int msg, std::uint32_t wParam, std::int64_t lParam);
     void FocusFirstTabStop();
+    void StayClearOfKeptArea();
+    // The radio an arrow key moves to from radio id in its group; id itself when none.
+    int RadioAfterArrow(int id, int qtKey) const;
+    bool RadioKey(int id, QKeyEvent* ke);
     int IdOf(const QWidget* w) const;
 
     DialogResource res_;
@@ -80,6 +86,12 @@ class DialogBox : public QDialog {
     std::map<int, QWidget*> controls_;
     std::map<int, QScrollBar*> scrolls_;
     std::map<int, int> scrollPos_;  // the position the procedure set last
+    // Where each radio stands: its group box (counted in resource order), column and row.
+    struct RadioPlace {
+        int group = 0, column = 0, row = 0;
+    };
+    std::map<int, RadioPlace> radioPlaces_;
+    std::vector<int> radioOrder_;  // radio ids in resource order
     bool ended_ = false;
     int result_ = 0;
     int focusId_ = -1;

@@ -67,6 +67,8 @@ bool NavFilter::eventFilter(QObject* watched, QEvent* event) {
 bool NavFilter::KeyDown(int, int key) {
     for (const NavLetter& l : table_.letters)
         if (l.key == key) {
+            if (table_.letterFocusesButton)
+                if (QWidget* w = control_(l.command)) w->setFocus(Qt::OtherFocusReason);
             Command(l.command);
             return false;
         }

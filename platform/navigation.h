@@ -35,6 +35,9 @@ struct NavTable {
     // it back).
     bool forwardUp = false;  // Up and PgUp step forward (else Down and PgDn do)
     std::vector<NavLetter> letters;
+    // A letter also gives the focus to the button it commands, so that Enter afterwards
+    // repeats that command rather than the one of the button focused before.
+    bool letterFocusesButton = false;
     bool synchronous = false;  // deliver commands at once instead of posting them
 };
 

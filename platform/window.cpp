@@ -226,6 +226,11 @@ void MainWindow::DestroyControl(int id) {
     if (hadFocus) client_->setFocus();
 }
 
+QRect MainWindow::UncoveredGlobal() const {
+    if (uncovered_.isEmpty()) return {};
+    return QRect(client_->mapToGlobal(uncovered_.topLeft()), uncovered_.size());
+}
+
 void MainWindow::SetFocusTo(int id) {
     if (id < 0) {
         client_->setFocus(Qt::OtherFocusReason);
@@ -242,6 +247,8 @@ int MainWindow::FocusId() const {
 
 QImage MainWindow::Grab() {
     client_->Image();  // ends drawing so the surface is complete
+    // With a menu the user sees it above the client area.
+    if (!menuBar_->isHidden()) return grab().toImage();
     return client_->grab().toImage();
 }
 

@@ -79,7 +79,13 @@ class MainWindow : public QWidget {
     void SetFocusTo(int id);  // -1: the main window itself
     int FocusId() const;      // -1 when the main window (or nothing) has the focus
 
-    // The window as the user sees it (surface and children), for screenshots.
+    // A part of the client area that the dialogs opened over the window leave visible (what
+    // the dialog is about); an empty rectangle lets them centre as usual.
+    void KeepUncovered(QRect clientRect) { uncovered_ = clientRect; }
+    // The kept part in global coordinates; empty when there is none.
+    QRect UncoveredGlobal() const;
+
+    // The window as the user sees it (menu bar, surface and children), for screenshots.
     QImage Grab();
 
     // Delivers posted commands, paints and timer ticks until nothing is left (tests).
@@ -112,6 +118,7 @@ class MainWindow : public QWidget {
     bool quitPosted_ = false;
     bool destroyed_ = false;
     bool waitCursor_ = false;
+    QRect uncovered_;
 };
 
 }  // namespace zem

@@ -138,12 +138,14 @@ std::string DailyScreen::RowText(int row) const {
     if (p < 0 || p >= Symbols()) return kEmptyRow;
     const Entry& e = entries_[static_cast<std::size_t>(p)];
     std::string line =
-        Formatted("|        |  %6.6ld.%2.2ld  | %9.9ld  |", static_cast<long>(e.close / 100),
+        Formatted("|        | %7.7ld.%2.2ld  | %9.9ld  |", static_cast<long>(e.close / 100),
                   static_cast<long>(e.close % 100), static_cast<long>(e.volume));
     const std::string_view sym(e.symbol, strnlen(e.symbol, kSymbolLength));
     const std::size_t n = std::min<std::size_t>({sym.find(' '), sym.size(), 5});
     line.replace(3, n, sym.substr(0, n));
-    BlankLeadingZeros(line, 12, 5);
+    // A seven-digit whole part (a nine-digit entry) takes the blank before it, so the row keeps
+    // its width and the volume its place.
+    BlankLeadingZeros(line, 11, 6);
     BlankLeadingZeros(line, 25, 8);
     return line;
 }

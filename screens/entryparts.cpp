@@ -108,7 +108,12 @@ void DrawEntryRow(Context& ctx, const DrawItem& item, QColor fill, const std::st
     dc.SetTextColor(Qt::white);
     dc.SetBkMode(TRANSPARENT);
     dc.TextOut(ctx.app.charWidth, 0, text);
-    if (item.focused) dc.DrawFocusRect(0, 0, width, height);
+    // The current row stays marked while the focus is on a button: a plain frame then, the
+    // focus rectangle while the list has the focus.
+    if (item.focused)
+        dc.DrawFocusRect(0, 0, width, height);
+    else if (item.selected)
+        dc.FrameRect(0, 0, width, height, Qt::white);
 }
 
 void BlankLeadingZeros(std::string& line, std::size_t from, std::size_t count) {

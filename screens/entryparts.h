@@ -42,7 +42,8 @@ void DrawEntryBox(Context& ctx, int left, int top, int right, int bottom, QColor
 // A button of the entry screens: filled, white frame, centred white label, focus rectangle.
 void DrawEntryButton(Context& ctx, const DrawItem& item, QColor fill, const char* label);
 
-// A list row: filled, the text in white from one character in, a focus rectangle when focused.
+// A list row: filled, the text in white from one character in, a focus rectangle when focused,
+// a white frame when it is the selected row of a list without the focus.
 void DrawEntryRow(Context& ctx, const DrawItem& item, QColor fill, const std::string& text);
 
 // Turns up to count leading zeros from position from into blanks.

@@ -147,10 +147,12 @@ std::string HistoryScreen::RowText(int row) {
     if (p < 0 || p >= kDays) return std::string();
     const std::int32_t c = closes_[static_cast<std::size_t>(p)];
     std::string line =
-        Formatted("| %3.3d | %s |  %6.6ld.%2.2ld  | %9.9ld  |", DayIndexOf(p) + 1,
+        Formatted("| %3.3d | %s | %7.7ld.%2.2ld  | %9.9ld  |", DayIndexOf(p) + 1,
                   DateText(p).c_str(), static_cast<long>(c / 100), static_cast<long>(c % 100),
                   static_cast<long>(volumes_[static_cast<std::size_t>(p)]));
-    BlankLeadingZeros(line, 20, 5);
+    // A seven-digit whole part (a nine-digit entry) takes the blank before it, so the row keeps
+    // its width and the volume its place.
+    BlankLeadingZeros(line, 19, 6);
     BlankLeadingZeros(line, 33, 8);
     return line;
 }
@@ -380,6 +382,7 @@ void HistoryScreen::Split() {
     DialogRequest& r = ctx_.app.dlg;
     r.textBuf = "02";
     r.textBuf2 = "01";
+    r.textBuf3 = ChangedDays();
     RunTextEntry(ctx_, "StkSplit", 251, 3, 3);
     const auto newShares = ReadShares(r.textBuf);
     const auto oldShares = ReadShares(r.textBuf2);
@@ -391,12 +394,13 @@ void HistoryScreen::Split() {
     if (n.Capped()) LogCapped("Split", n.closesCapped, n.volumesCapped);
     edited_ = true;
     ctx_.store.dataChanged = 1;
-    FillList();
+    RedrawRows();
 }
 
 void HistoryScreen::Distribution() {
     DialogRequest& r = ctx_.app.dlg;
     r.textBuf = Formatted("%6.6ld.%2.2ld", 5L, 0L);
+    r.textBuf3 = ChangedDays();
     RunTextEntry(ctx_, "StkDist", 211, 10);
     const auto amount = ReadPrice(r.textBuf, INT32_MAX);
     if (!amount) {
@@ -406,7 +410,19 @@ void HistoryScreen::Distribution() {
     ApplyDistribution(closes_, currentRow_ - 3, *amount);
     edited_ = true;
     ctx_.store.dataChanged = 1;
-    FillList();
+    RedrawRows();
+}
+
+// The days a split or a distribution changes: the oldest day up to the current row's.
+std::string HistoryScreen::ChangedDays() {
+    if (currentRow_ < 3) return "No Day Is Changed";
+    return Formatted("From %s To %s", DateText(0).c_str(), DateText(currentRow_ - 3).c_str());
+}
+
+// The rows are drawn from the scratch days: a repaint shows the new values, and the list stays
+// where the user left it.
+void HistoryScreen::RedrawRows() {
+    if (ListBox* list = ctx_.win.List(kList)) list->viewport()->update();
 }
 
 int HistoryScreen::Leave(bool writeBack) {

@@ -60,6 +60,8 @@ class HistoryScreen : public Screen {
     void LoadRows();
     void FillList();
     void SelectRow(int row);
+    void RedrawRows();
+    std::string ChangedDays();
     void Paint();
     void DrawItemOf(const DrawItem& item);
     void ListKey(int key);

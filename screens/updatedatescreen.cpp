@@ -105,6 +105,8 @@ int UpdateDateScreen::CreateOrSize(bool create) {
         filter_ = SubclassControls(ctx_, CHPROC3(), nav_);
         buttonsMade_ = true;
     }
+    // The update-type dialogs leave the title and the date in view.
+    win.KeepUncovered(Place(60, 90, 510, 180));
     win.SetBackground(QColor(192, 192, 192));
     win.Invalidate(true);
     return kStay;
@@ -208,6 +210,7 @@ int UpdateDateScreen::Leave(int screen) {
     filter_.reset();
     for (int i = 0; i < kButtonCount; ++i) ctx_.win.DestroyControl(kFirstButton + i);
     buttonsMade_ = false;
+    ctx_.win.KeepUncovered({});
     ShiftIfPending();
     ctx_.app.screenId = screen;
     return kEnterNewScreen;

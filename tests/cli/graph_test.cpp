@@ -83,8 +83,8 @@ TEST_F(ZemGraph, OtherFileTypesAndTablesOfSymbolsAreRefusedWithOneLine) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind("zem graph: ", 0), 0u) << run.err;
-        // One line naming the problem, then the usage.
-        EXPECT_EQ(run.err.compare(run.err.find('\n') + 1, 17, "Usage: zem graph "), 0) << run.err;
+        // One line naming the problem, then where the help is.
+        EXPECT_EQ(run.err.substr(run.err.find('\n') + 1), "Try 'zem graph --help'\n") << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir.Path(c.out)));
     }
 }

@@ -169,9 +169,7 @@ TEST(ZemImport, RefusedFilesAndSymbolsWriteNothing) {
                                   "--csv " + dir.Path("good.csv") + " --symbol S1 --sym S1"}) {
         const auto run = RunZem(Import(start, args), dir.Path());
         EXPECT_EQ(run.status, 2) << args;
-        EXPECT_NE(run.err.find("Usage: zem import --start FILE --csv PRICES.csv"),
-                  std::string::npos)
-            << run.err;
+        EXPECT_NE(run.err.find("\nTry 'zem import --help'\n"), std::string::npos) << run.err;
     }
     EXPECT_EQ(dir.Read("ZEM2W/DATA/S1.DAT"), s1);
 }

@@ -64,7 +64,7 @@ TEST(ZemInfo, ErrorsAreOneLineNamingTheFile) {
     run = RunZem("info --start " + dir.Path("NONE.ZEM"), dir.Path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "zem: Open Failed For Start List : " + dir.Path("NONE.ZEM") + "\n");
-    EXPECT_EQ(RunZem("info", dir.Path()).status, 1);
+    EXPECT_EQ(RunZem("info", dir.Path()).status, 2);
     EXPECT_EQ(RunZem("info stray", dir.Path()).status, 2);
     EXPECT_EQ(RunZem("nosuchcommand", dir.Path()).status, 2);
     EXPECT_EQ(RunZem("", dir.Path()).status, 2);

@@ -102,7 +102,7 @@ TEST(ZemTable, CsvAndRaw) {
     EXPECT_EQ(lines[3].substr(0, 4), "3 0 ");  // the first empty column ends the run: zeros
 }
 
-TEST(ZemTable, UnknownTableSymbolOrOptionIsOneLineThenTheUsageAndStatusTwo) {
+TEST(ZemTable, UnknownTableSymbolOrOptionIsOneLineThenWhereTheHelpIsAndStatusTwo) {
     TempDir dir;
     const std::string start = WriteWorkspaceWithTable(dir);
     for (const char* args : {"--table 2 --symbol 1", "--table 0 --symbol 1", "--table 11 --symbol 1",
@@ -115,7 +115,7 @@ TEST(ZemTable, UnknownTableSymbolOrOptionIsOneLineThenTheUsageAndStatusTwo) {
         EXPECT_EQ(run.out, "");
         const std::size_t firstLineEnd = run.err.find('\n');
         EXPECT_EQ(run.err.substr(0, 4), "zem ") << run.err;
-        EXPECT_EQ(run.err.compare(firstLineEnd + 1, 20, "Usage: zem table --s"), 0) << run.err;
+        EXPECT_EQ(run.err.substr(firstLineEnd + 1), "Try 'zem table --help'\n") << run.err;
     }
 }
 

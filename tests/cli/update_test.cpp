@@ -97,6 +97,8 @@ TEST(ZemUpdate, ExitStatuses) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find(">>> Open Failed For Quote File: \\PCPLUS\\PCPLUS.LOG"),
               std::string::npos);
+    // An error, so on standard error as well.
+    EXPECT_EQ(run.err, "zem update: Open Failed For Quote File: \\PCPLUS\\PCPLUS.LOG\n");
     EXPECT_EQ(RunZem(base + " --type weekly", dir.Path()).status, 2);
     EXPECT_EQ(RunZem(base + " --type daily --source reuters", dir.Path()).status, 2);
     EXPECT_EQ(RunZem(base + " --type daily --sauce dowjones", dir.Path()).status, 2);
