@@ -116,12 +116,13 @@ TEST(Chproc2, TableEditor) {
                          {200, Qt::Key_Return, 200, {}},    // Enter on the column list does nothing
                          {203, Qt::Key_Return, 203, {203}},
                          {210, Qt::Key_Right, 205, {}},
-                         {202, Qt::Key_T, 202, {201}, "t"},
-                         {202, Qt::Key_C, 202, {203}, "c"},
-                         {202, Qt::Key_M, 202, {205}, "m"},
-                         {202, Qt::Key_S, 202, {208}, "s"},
-                         {202, Qt::Key_O, 202, {209}, "o"},
-                         {202, Qt::Key_X, 202, {210}, "x"},
+                         // A letter also leaves the focus on the button it presses.
+                         {202, Qt::Key_T, 201, {201}, "t"},
+                         {202, Qt::Key_C, 203, {203}, "c"},
+                         {200, Qt::Key_M, 205, {205}, "m"},
+                         {202, Qt::Key_S, 208, {208}, "s"},
+                         {202, Qt::Key_O, 209, {209}, "o"},
+                         {202, Qt::Key_X, 210, {210}, "x"},
                      });
 }
 

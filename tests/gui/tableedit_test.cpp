@@ -448,6 +448,8 @@ TEST(TableEdit, ANewTableBuiltFromNothingSurvivesARestartAndIsDrawn) {
     h.Key(Qt::Key_Return);
     h.ui.Expect("ColumNam", {S::Type(15, "CLOSE"), S::Ok()});
     h.Key(Qt::Key_C, "c");
+    at(203);  // a letter leaves the focus on its button
+    h.Key(Qt::Key_Up);
     h.Key(Qt::Key_Left);  // group 1 -> right column, row 1
     at(207);
     h.ui.Expect("GraphClr", {S::Key(Qt::Key_Right, 12), S::Key(Qt::Key_Return)});
@@ -461,7 +463,10 @@ TEST(TableEdit, ANewTableBuiltFromNothingSurvivesARestartAndIsDrawn) {
     h.ui.Expect("ValOfst", {S::Ok()});
     h.ui.Expect("SymNum1", {S::Ok()});
     h.Key(Qt::Key_O, "o");
+    at(209);
     // Column 2: volume, bottom third.
+    for (int i = 0; i < 3; ++i) h.Key(Qt::Key_Up);
+    at(206);
     h.Key(Qt::Key_Left);
     at(200);
     h.Key(Qt::Key_Down);
@@ -486,7 +491,8 @@ TEST(TableEdit, ANewTableBuiltFromNothingSurvivesARestartAndIsDrawn) {
     h.Key(Qt::Key_Down);
     EXPECT_EQ(p.store.currentColumn, 2);
     h.Key(Qt::Key_Left);
-    at(203);
+    at(204);
+    h.Key(Qt::Key_PageDown);
     h.Key(Qt::Key_PageDown);
     at(202);
     h.ui.Expect("ColType", {S::Click(21), S::Ok()});
