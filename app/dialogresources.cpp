@@ -171,15 +171,13 @@ std::vector<DialogResource> MakeResources() {
                         {"Simple", "Weighted", "Exponential"}));
     r.push_back(Picker("PATIME", "Set Timer Value (Msec)", "Msec"));
     r.push_back(ValueEntry("STDVALUE", false));
-    r.push_back(
-        {"STKDIST",
-         "Enter Distribution Value",
-         {Label(13, kChangedDays), Heading("Distribution"), Edit(15, 10), Ok()}});
-    r.push_back(
-        {"STKSPLIT",
-         "Enter Stock Split Values",
-         {Label(13, kChangedDays), Heading("Split Shares"), Edit(15, 3), Heading("  for Shares"),
-          Edit(16, 3), Ok()}});
+    r.push_back({"STKDIST",
+                 "Enter Distribution Value",
+                 {Label(13, kChangedDays), Heading("Distribution"), Edit(15, 10), Ok()}});
+    r.push_back({"STKSPLIT",
+                 "Enter Stock Split Values",
+                 {Label(13, kChangedDays), Heading("Split Shares"), Edit(15, 3),
+                  Heading("  for Shares"), Edit(16, 3), Ok()}});
     r.push_back(ValueEntry("STKVALUE", true));
     r.push_back(Chooser("SYMNUM1", {"Select Symbol #"}, "Symbol",
                         {"Use Current Symbol", "Other Symbol      "}));

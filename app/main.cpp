@@ -50,9 +50,9 @@ const char* HelpRequest(int argc, char** argv) {
 // Qt's own options, which it takes with one dash or two: those with a value (given as the next
 // word or after "=") and the plain ones.
 constexpr std::string_view kQtValueOptions[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin",   "qwindowgeometry",
-    "qwindowtitle", "qwindowicon",    "display",       "name",     "style",
-    "stylesheet",   "geometry",       "title",         "icon",     "session"};
+    "platform",     "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowtitle", "qwindowicon",        "display",       "name",   "style",
+    "stylesheet",   "geometry",           "title",         "icon",   "session"};
 constexpr std::string_view kQtFlags[] = {"reverse", "nograb", "dograb", "sync", "widgetcount"};
 
 template <std::size_t N>

@@ -69,7 +69,8 @@ std::vector<OptionSpec> OptionsOfUsage(std::string_view usage) {
             spec.name = std::string(w.substr(2));
             spec.required = depth == 0;
             std::string_view next = i + 1 < words.size() ? words[i + 1] : std::string_view();
-            while (!next.empty() && (next.back() == ']' || next.back() == ')')) next.remove_suffix(1);
+            while (!next.empty() && (next.back() == ']' || next.back() == ')'))
+                next.remove_suffix(1);
             if (closing == 0 && !next.empty() && next != "|" && next.front() != '[' &&
                 next.front() != '(' && !IsOptionWord(next)) {
                 spec.placeholder = std::string(next);
@@ -128,8 +129,8 @@ void Args::Check(const std::vector<OptionSpec>& specs) {
     }
     for (const OptionSpec& s : specs) {
         if (s.required && !Has(s.name)) {
-            error_ = "--" + s.name + (s.placeholder.empty() ? "" : " " + s.placeholder) +
-                     " is required";
+            error_ =
+                "--" + s.name + (s.placeholder.empty() ? "" : " " + s.placeholder) + " is required";
             return;
         }
     }

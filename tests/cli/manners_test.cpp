@@ -170,8 +170,7 @@ TEST(Manners, ZemAndZemwinWrongUsageIsOneLineThenWhereTheHelpIs) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, c.firstLine + "\nTry '" +
-                               (program == "zemwin" || command == "zem" ? program
-                                                                        : command) +
+                               (program == "zemwin" || command == "zem" ? program : command) +
                                " --help'\n");
     }
     EXPECT_FALSE(dir.Exists("LOG.ZEM"));

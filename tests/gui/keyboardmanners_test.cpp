@@ -213,9 +213,8 @@ TEST(UpdateDate, TheUpdateDialogsLeaveTheTitleAndTheDateInView) {
     // By keys: Historical Data, then Compuserve.
     h.ui.Expect("UpTime", {DialogStep::Key(Qt::Key_Down), DialogStep::Key(Qt::Key_Down),
                            DialogStep::Inspect(clear), DialogStep::Key(Qt::Key_Return)});
-    h.ui.Expect("UpType",
-                {DialogStep::Key(Qt::Key_Down), DialogStep::Inspect(clear),
-                 DialogStep::Key(Qt::Key_Return)});
+    h.ui.Expect("UpType", {DialogStep::Key(Qt::Key_Down), DialogStep::Inspect(clear),
+                           DialogStep::Key(Qt::Key_Return)});
     p.window.SetFocusTo(UpdateDateScreen::kUpdate);
     h.Key(Qt::Key_Return);
     ASSERT_EQ(h.ui.dialogs.size(), 2u);
