@@ -145,10 +145,10 @@ int AnswerHelpCommand(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return WrongUsage("a command is required", nullptr);
-    if (std::strcmp(argv[1], "help") == 0) return AnswerHelpCommand(argc, argv);
     const Command* command = FindCommand(argv[1]);
     if (const char* request = HelpRequest(argc, argv, 1))
         return AnswerHelpRequest(request, command);
+    if (std::strcmp(argv[1], "help") == 0) return AnswerHelpCommand(argc, argv);
     if (command == nullptr) return WrongUsage(std::string("unknown command ") + argv[1], nullptr);
     const Command& c = *command;
     const zem::cli::Args args(argc, argv, 2, zem::cli::OptionsOfUsage(c.usage));
