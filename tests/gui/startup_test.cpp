@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/menus.h"
+#include "app/program.h"
 #include "app/startupscreen.h"
 #include "app/windowsize.h"
 #include "harness.h"
@@ -350,6 +354,29 @@ TEST(Dispatcher, WindowCloseRunsTheExitPathOnce) {
     EXPECT_EQ(p.dispatcher.exitPathRuns(), 1);
     EXPECT_EQ(h.ui.boxes.size(), 1u);
     EXPECT_TRUE(p.window.QuitPosted());
+}
+
+// The start list and the drive root from the command line, the root in either of its forms.
+TEST(StartListArgument, RootTakesItsValueAsTheNextWordOrAfterTheEqualsSign) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string list, root;
+    };
+    const std::vector<Case> cases{
+        {{"zemwin"}, "START.ZEM", ""},
+        {{"zemwin", "W/START.ZEM", "--root", "/mnt/dos"}, "W/START.ZEM", "/mnt/dos"},
+        {{"zemwin", "--root=/mnt/dos", "W/START.ZEM"}, "W/START.ZEM", "/mnt/dos"},
+        {{"zemwin", "--root=/mnt/dos"}, "START.ZEM", "/mnt/dos"},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv;
+        std::vector<std::string> words = c.words;
+        for (std::string& w : words) argv.push_back(w.data());
+        std::string root;
+        unsetenv("ZEM_ROOT");
+        EXPECT_EQ(StartListArgument(static_cast<int>(argv.size()), argv.data(), &root), c.list);
+        EXPECT_EQ(root, c.root);
+    }
 }
 
 }  // namespace
