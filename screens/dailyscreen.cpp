@@ -327,8 +327,7 @@ bool DailyScreen::EnterRow(int row, int& step) {
     const int n = st.groupFirst + row - 2;
     DialogRequest& r = ctx_.app.dlg;
     r.textBuf3 = Formatted("Symbol %4.4d : %.7s", n, e.symbol);
-    r.textBuf = Formatted("%6.6ld.%2.2ld", static_cast<long>(e.close / 100),
-                          static_cast<long>(e.close % 100));
+    r.textBuf = PriceEntryText(e.close);
     r.textBuf2 = Formatted("%9.9ld", static_cast<long>(e.volume));
     r.value = 2;
     RunTextEntry(ctx_, "StdValue", 254, 10, 10);

@@ -116,6 +116,12 @@ void DrawEntryRow(Context& ctx, const DrawItem& item, QColor fill, const std::st
         dc.FrameRect(0, 0, width, height, Qt::white);
 }
 
+std::string PriceEntryText(std::int32_t close) {
+    if (close >= 100000000) return Formatted("%9.9ld", static_cast<long>(close));
+    return Formatted("%6.6ld.%2.2ld", static_cast<long>(close / 100),
+                     static_cast<long>(close % 100));
+}
+
 void BlankLeadingZeros(std::string& line, std::size_t from, std::size_t count) {
     for (std::size_t i = from; i < line.size() && i < from + count && line[i] == '0'; ++i)
         line[i] = ' ';

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -45,6 +46,11 @@ void DrawEntryButton(Context& ctx, const DrawItem& item, QColor fill, const char
 // A list row: filled, the text in white from one character in, a focus rectangle when focused,
 // a white frame when it is the selected row of a list without the focus.
 void DrawEntryRow(Context& ctx, const DrawItem& item, QColor fill, const std::string& text);
+
+// The price as the value dialogs offer it, "%6.6ld.%2.2ld". A close of a million or more (a
+// nine-digit entry) would not fit the nine characters the dialog gives back: it is offered as
+// its nine digits without the point, which read back as the same close.
+std::string PriceEntryText(std::int32_t close);
 
 // Turns up to count leading zeros from position from into blanks.
 void BlankLeadingZeros(std::string& line, std::size_t from, std::size_t count);

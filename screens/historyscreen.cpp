@@ -342,8 +342,7 @@ void HistoryScreen::ModifyValue() {
         const int p = row - 3;
         std::int32_t& close = closes_[static_cast<std::size_t>(p)];
         std::int32_t& volume = volumes_[static_cast<std::size_t>(p)];
-        r.textBuf = Formatted("%6.6ld.%2.2ld", static_cast<long>(close / 100),
-                              static_cast<long>(close % 100));
+        r.textBuf = PriceEntryText(close);
         r.textBuf2 = Formatted("%9.9ld", static_cast<long>(volume));
         r.textBuf3 = Formatted("%s  (Day %3.3d)", DateText(p).c_str(), DayIndexOf(p) + 1);
         r.value = 2;

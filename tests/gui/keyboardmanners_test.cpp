@@ -164,6 +164,11 @@ TEST(EntryLists, ANineDigitPriceKeepsTheRowWidthAndTheVolumeBlanked) {
     EXPECT_EQ(after.size(), before.size());
     EXPECT_EQ(after.substr(0, 17), before.substr(0, 17));  // day and date
     EXPECT_EQ(after.substr(17), "| 1234567.89  |      5600  |");
+    // Offered again in the nine characters the dialog gives back, OK keeps it.
+    h.ui.Expect("StkValue", {DialogStep::Ok()});
+    h.Click(HistoryScreen::kModifyValue);
+    EXPECT_EQ(h.ui.dialogs.back().textsAtInit[15], "123456789");
+    EXPECT_EQ(History(p).RowText(10), after);
     h.Click(HistoryScreen::kCancel);
 
     h.Click(AnalysisScreen::kDailyData);
@@ -175,6 +180,9 @@ TEST(EntryLists, ANineDigitPriceKeepsTheRowWidthAndTheVolumeBlanked) {
     const std::string dailyAfter = daily.RowText(3);
     EXPECT_EQ(dailyAfter.size(), dailyBefore.size());
     EXPECT_EQ(dailyAfter.substr(9), "| 9999999.99  |      5600  |");
+    h.ui.Expect("StdValue", {DialogStep::Ok()});
+    h.Click(DailyScreen::kModifyValue);
+    EXPECT_EQ(daily.RowText(3), dailyAfter);
     h.Click(DailyScreen::kCancel);
 }
 
