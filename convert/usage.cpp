@@ -40,7 +40,9 @@ bool AnswerHelpOrVersion(int argc, const char* const argv[], const ConverterHelp
 
 int RefuseUsage(std::string_view problem, const ConverterHelp& help) {
     ShowMessage(problem);
-    Print(stderr, "\n" + UsageText(help));
+    // Written apart: GCC 12 at -O3 warns falsely of an overlapping copy in "\n" + std::string.
+    Print(stderr, "\n");
+    Print(stderr, UsageText(help));
     return kExitUsage;
 }
 

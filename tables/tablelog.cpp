@@ -166,7 +166,10 @@ std::string TableLogText(Store& st, const Engine& eng, const TableView& view) {
         }
         for (int j = 0; j < columns; ++j) {
             const ColumnDef& def = ColumnAt(st, j);
-            text += " " + Padded(HeaderWords(FixedText(def.colName, kTableNameLength))[line]) + "  ";
+            // Appended piece by piece: " " + std::string draws a false -Wrestrict from GCC 12.
+            text += ' ';
+            text += Padded(HeaderWords(FixedText(def.colName, kTableNameLength))[line]);
+            text += "  ";
         }
     }
     text += "\n ---  --------  ";
