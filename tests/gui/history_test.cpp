@@ -296,7 +296,7 @@ TEST(HistoryScreen, ImportCsvFromTheMenu) {
     h.Command(HistoryScreen::kMenuImportCsv);
     ASSERT_EQ(h.ui.boxes.size(), 1u);
     EXPECT_EQ(h.ui.boxes.back().text,
-              "ALVT: 2 days stored, 1 row skipped, 1 without a volume (stored as 0)\n" +
+              "ALVT: 2 days stored, 1 row skipped, 1 without a volume (stored as 0)\n\n" +
                   csv.string() +
                   " line 3: date \"2026-12-12\" is not a trading day; row skipped");
     EXPECT_EQ(p.app.screenId, ScreenHistory);
