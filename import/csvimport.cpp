@@ -425,6 +425,8 @@ ImportResult ImportCsvFiles(Store& st, const std::vector<std::string>& paths,
                 "; nothing written");
         } else if (badRows > 0) {
             result.messages.push_back("no row of " + names + " could be read; nothing written");
+        } else if (result.messages.empty()) {
+            result.messages.push_back("no row of " + names + " could be imported; nothing written");
         }
         return result;
     }

@@ -132,6 +132,7 @@ TEST(ZemImport, RefusedFilesAndSymbolsWriteNothing) {
     dir.Write("old.csv", "Date,Close,Volume\n2023-05-25,41.5,2000\n2026-06-01,42,100\n");
     dir.Write("bad.csv", "Date,Close,Volume\nyesterday,41.5,2000\n2026-05-25,n/a,2000\n");
     dir.Write("good.csv", "Date,Close,Volume\n2026-05-25,41.5,2000\n");
+    dir.Write("header.csv", "Date,Close,Volume\r\n");
     std::filesystem::create_directories(dir.Path("empty"));
     const std::string s1 = dir.Read("ZEM2W/DATA/S1.DAT");
     struct Refusal {
@@ -168,6 +169,9 @@ TEST(ZemImport, RefusedFilesAndSymbolsWriteNothing) {
          "zem import: " + dir.Path("good.csv") +
              ": no Symbol column, and the file's name good is not a symbol of the stock list; "
              "nothing written\n"},
+        {"--csv " + dir.Path("header.csv") + " --symbol S1", 1,
+         "zem import: no row of " + dir.Path("header.csv") + " could be imported; nothing "
+         "written\n"},
         {"--csv " + dir.Path("missing.csv") + " --symbol S1", 1,
          "zem import: cannot read " + dir.Path("missing.csv") + "\n"},
         {"--csv " + dir.Path("empty") + " --symbol S1", 1,
