@@ -51,9 +51,9 @@ bool ParseDateFormat(const std::string& word, CsvDateFormat& format) {
 }  // namespace
 
 int RunImport(const Args& args, std::ostream& out, std::ostream& err) {
-    static constexpr std::string_view kOptions[] = {
-        "start",       "root",         "csv",          "symbol", "date-format",
-        "date-column", "close-column", "volume-column"};
+    static constexpr std::string_view kOptions[] = {"start",        "root",         "csv",
+                                                    "symbol",       "date-format",  "date-column",
+                                                    "close-column", "volume-column"};
     for (const std::string& name : args.Names()) {
         if (std::find(std::begin(kOptions), std::end(kOptions), name) == std::end(kOptions)) {
             err << "zem import: unknown option --" << name << '\n';

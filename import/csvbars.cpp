@@ -105,8 +105,9 @@ bool SplitDate(std::string_view s, char sep, int& a, int& b, int& c, bool yearFi
     const std::size_t q = p == std::string_view::npos ? p : s.find(sep, p + 1);
     if (q == std::string_view::npos || s.find(sep, q + 1) != std::string_view::npos) return false;
     const std::string_view last = s.substr(q + 1);
-    if (yearFirst) return p == 4 && ReadDigits(s.substr(0, p), 4, a) &&
-                          ReadDigits(s.substr(p + 1, q - p - 1), 2, b) && ReadDigits(last, 2, c);
+    if (yearFirst)
+        return p == 4 && ReadDigits(s.substr(0, p), 4, a) &&
+               ReadDigits(s.substr(p + 1, q - p - 1), 2, b) && ReadDigits(last, 2, c);
     if (last.size() != 2 && last.size() != 4) return false;
     if (!ReadDigits(s.substr(0, p), 2, a) || !ReadDigits(s.substr(p + 1, q - p - 1), 2, b) ||
         !ReadDigits(last, 4, c))
@@ -133,7 +134,8 @@ bool ParseDate(std::string_view text, CsvDateFormat format, CsvBar& bar) {
         // Dotted dates put the day first; slashed ones the month, unless European was asked for.
         const bool dotted = text.find('.') != std::string_view::npos;
         if (!SplitDate(text, dotted ? '.' : '/', a, b, c, /*yearFirst=*/false)) return false;
-        const bool dayFirst = format == CsvDateFormat::kEu || (dotted && format != CsvDateFormat::kUs);
+        const bool dayFirst =
+            format == CsvDateFormat::kEu || (dotted && format != CsvDateFormat::kUs);
         bar.day = dayFirst ? a : b;
         bar.month = dayFirst ? b : a;
         bar.year = c;
@@ -316,8 +318,7 @@ std::string ReadCsvBars(std::istream& in, const CsvOptions& options, RowSink& si
         const std::string plainClose = PlainNumber(cell(cols.close), decimalComma, false);
         if (!ParseDecimal(plainClose, 2, kMaxCloseHundredths, close) || close == 0) {
             sink.BadRow(lineNumber, symbol,
-                        Quoted("close", cell(cols.close)) +
-                            " is not a price from 0.01 to 9999.99");
+                        Quoted("close", cell(cols.close)) + " is not a price from 0.01 to 9999.99");
             continue;
         }
         bar.close = static_cast<std::int32_t>(close);

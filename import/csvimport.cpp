@@ -184,8 +184,8 @@ class FileSink : public RowSink {
         const std::string stem = std::filesystem::path(path_).stem().string();
         fileSymbol_ = c_.Find(stem);
         if (fileSymbol_ > 0) return true;
-        refusal_ = "no Symbol column, and the file's name " + stem +
-                   " is not a symbol of the stock list";
+        refusal_ =
+            "no Symbol column, and the file's name " + stem + " is not a symbol of the stock list";
         return false;
     }
     void Row(std::string_view symbol, const CsvBar& bar) override {
@@ -209,7 +209,8 @@ class FileSink : public RowSink {
     bool Finish(const std::string& refusal) {
         if (refusal_.empty()) refusal_ = refusal;
         if (!refusal_.empty()) {
-            c_.Message(path_ + ": " + refusal_ + (onlyFile_ ? "; nothing written" : "; file skipped"));
+            c_.Message(path_ + ": " + refusal_ +
+                       (onlyFile_ ? "; nothing written" : "; file skipped"));
             return false;
         }
         if (unshown_ > 0)
@@ -271,7 +272,8 @@ std::vector<std::string> CsvFilesOf(const std::vector<std::string>& paths,
         std::vector<std::string> inDir;
         for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
             std::string ext = entry.path().extension().string();
-            for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            for (char& ch : ext)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             if (ext == ".csv") inDir.push_back(entry.path().string());
         }
         std::sort(inDir.begin(), inDir.end());
@@ -412,17 +414,17 @@ ImportResult ImportCsvFiles(Store& st, const std::vector<std::string>& paths,
     }
     for (const auto& [n, c] : collection.symbols()) result.symbols.push_back(c->report);
 
-    const std::string names = files.size() == 1 ? files.front() : std::to_string(files.size()) + " files";
+    const std::string names =
+        files.size() == 1 ? files.front() : std::to_string(files.size()) + " files";
     const bool anyDay = std::any_of(result.symbols.begin(), result.symbols.end(),
                                     [](const SymbolReport& r) { return r.daysStored > 0; });
     if (!anyDay) {
         result.failed = true;
         if (rowsRead > 0) {
             const CalendarDate last = DateOf(st, 0, st.sysDay, st.sysYear);
-            result.messages.push_back(
-                "no row of " + names + " falls in the two years up to " +
-                Format("%2.2d/%2.2d/%2.2d", last.month, last.day, last.year) +
-                "; nothing written");
+            result.messages.push_back("no row of " + names + " falls in the two years up to " +
+                                      Format("%2.2d/%2.2d/%2.2d", last.month, last.day, last.year) +
+                                      "; nothing written");
         } else if (badRows > 0) {
             result.messages.push_back("no row of " + names + " could be read; nothing written");
         } else if (result.messages.empty()) {

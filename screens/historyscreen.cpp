@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/chproc.h"
 #include "app/dialogs.h"
+#include "import/csvimport.h"
 #include "platform/controls.h"
 #include "platform/dc.h"
 #include "platform/keys.h"
@@ -18,7 +19,6 @@
 #include "store/dayadjust.h"
 #include "store/log.h"
 #include "store/store.h"
-#include "import/csvimport.h"
 
 namespace zem {
 
@@ -342,8 +342,8 @@ void HistoryScreen::ImportCsv() {
                            MB_OK | MB_ICONHAND);
         return;
     }
-    const std::string path =
-        ctx_.ui.OpenFileName(&ctx_.win, "Import CSV File", "CSV files (*.csv *.CSV);;All files (*)");
+    const std::string path = ctx_.ui.OpenFileName(&ctx_.win, "Import CSV File",
+                                                  "CSV files (*.csv *.CSV);;All files (*)");
     if (path.empty()) return;
     csvimport::ImportOptions options;
     options.symbol = symbol;

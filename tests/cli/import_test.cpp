@@ -75,9 +75,10 @@ TEST(ZemImport, ProviderCsvReplacesTheQuotedDaysAndReportsBadRows) {
     // The other symbols keep their data.
     EXPECT_NE(info.out.find("   1 S1      COMPANY 1              11.00      1001"),
               std::string::npos);
-    EXPECT_NE(run.out.find("\nS2: 3 days stored, 3 rows skipped, 1 outside the two years, 1 without a "
-                           "volume (stored as 0)\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("\nS2: 3 days stored, 3 rows skipped, 1 outside the two years, 1 without a "
+                     "volume (stored as 0)\n"),
+        std::string::npos)
         << run.out;
 }
 
@@ -170,8 +171,9 @@ TEST(ZemImport, RefusedFilesAndSymbolsWriteNothing) {
              ": no Symbol column, and the file's name good is not a symbol of the stock list; "
              "nothing written\n"},
         {"--csv " + dir.Path("header.csv") + " --symbol S1", 1,
-         "zem import: no row of " + dir.Path("header.csv") + " could be imported; nothing "
-         "written\n"},
+         "zem import: no row of " + dir.Path("header.csv") +
+             " could be imported; nothing "
+             "written\n"},
         {"--csv " + dir.Path("missing.csv") + " --symbol S1", 1,
          "zem import: cannot read " + dir.Path("missing.csv") + "\n"},
         {"--csv " + dir.Path("empty") + " --symbol S1", 1,
@@ -198,8 +200,8 @@ TEST(ZemImport, RefusedFilesAndSymbolsWriteNothing) {
 
 struct SeriesDay {
     int year, month, day;
-    int close;        // hundredths
-    long long shares; // as a provider counts them
+    int close;         // hundredths
+    long long shares;  // as a provider counts them
 };
 
 // 25 weekdays up to the small workspace's update day 05/25/26 (a Monday), oldest first.
@@ -269,18 +271,19 @@ TEST_P(ZemImportExports, StoreEveryDayOfTheSeries) {
         const SeriesDay& s = series[k];
         const TradingDay t = TradingDayOf(frame, s.year % 100, s.month, s.day);
         ASSERT_TRUE(t.inWindow);
-        const long long hundreds = shape.withoutVolume.count(static_cast<int>(k)) ? 0 : s.shares / 100;
+        const long long hundreds =
+            shape.withoutVolume.count(static_cast<int>(k)) ? 0 : s.shares / 100;
         SetDay(expected, t.dayIndex, s.close, static_cast<std::int32_t>(hundreds));
     }
 
-    const auto run = RunZem(Import(start, "--csv " + dir.Path("S1.csv") + " " + shape.options),
-                            dir.Path());
+    const auto run =
+        RunZem(Import(start, "--csv " + dir.Path("S1.csv") + " " + shape.options), dir.Path());
     ASSERT_EQ(run.status, 0) << run.err;
     std::string report = "\nS1: 25 days stored, " + std::to_string(shape.skippedRows) +
                          (shape.skippedRows == 1 ? " row skipped" : " rows skipped");
     if (!shape.withoutVolume.empty())
-        report += ", " + std::to_string(shape.withoutVolume.size()) +
-                  " without a volume (stored as 0)";
+        report +=
+            ", " + std::to_string(shape.withoutVolume.size()) + " without a volume (stored as 0)";
     EXPECT_NE(run.out.find(report + "\n"), std::string::npos) << run.out;
     std::size_t messages = 0;
     for (std::size_t at = run.err.find("; row skipped\n"); at != std::string::npos;
@@ -298,7 +301,9 @@ TEST_P(ZemImportExports, StoreEveryDayOfTheSeries) {
 }
 
 std::string ProviderNewestFirst(const std::vector<SeriesDay>& series) {
-    std::string text = "\xEF\xBB\xBF" "Date,Open,High,Low,Close,Adj Close,Volume\r\n";
+    std::string text =
+        "\xEF\xBB\xBF"
+        "Date,Open,High,Low,Close,Adj Close,Volume\r\n";
     for (auto it = series.rbegin(); it != series.rend(); ++it)
         text += Fmt("%04d-%02d-%02d,1,2,0.5,", it->year, it->month, it->day) + Price(it->close) +
                 ",1," + std::to_string(it->shares) + "\r\n";
@@ -308,8 +313,8 @@ std::string ProviderNewestFirst(const std::vector<SeriesDay>& series) {
 std::string Bracketed(const std::vector<SeriesDay>& series) {
     std::string text = "<TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>\n";
     for (const SeriesDay& s : series) {
-        text += Fmt("S1.US,D,%04d%02d%02d,000000,1,1,1,", s.year, s.month, s.day) +
-                Price(s.close) + "," + std::to_string(s.shares) + "\n";
+        text += Fmt("S1.US,D,%04d%02d%02d,000000,1,1,1,", s.year, s.month, s.day) + Price(s.close) +
+                "," + std::to_string(s.shares) + "\n";
         text += Fmt("S2.US,D,%04d%02d%02d,000000,9,9,9,9.99,1\n", s.year, s.month, s.day);
     }
     return text;
@@ -359,8 +364,8 @@ std::string NullVolumes(const std::vector<SeriesDay>& series) {
     for (std::size_t k = 0; k < series.size(); ++k) {
         const SeriesDay& s = series[k];
         const std::string volume = k == 3 ? "null" : k == 7 ? "" : std::to_string(s.shares);
-        text += Fmt("%04d-%02d-%02d,", s.year, s.month, s.day) + Price(s.close) + "," + volume +
-                "\n";
+        text +=
+            Fmt("%04d-%02d-%02d,", s.year, s.month, s.day) + Price(s.close) + "," + volume + "\n";
     }
     return text;
 }
@@ -371,12 +376,13 @@ INSTANTIATE_TEST_SUITE_P(
         ExportShape{"ProviderNewestFirstWithBom", "", ProviderNewestFirst, {}},
         ExportShape{"BracketedNamesCompactDates", "--symbol S1", Bracketed, {}},
         ExportShape{"EuropeanSemicolonsAndDecimalCommas", "", European, {}},
-        ExportShape{"QuotedThousandsDollarsCloseLastTwoDigitYears", "--symbol S1", QuotedDollars,
-                    {}},
+        ExportShape{
+            "QuotedThousandsDollarsCloseLastTwoDigitYears", "--symbol S1", QuotedDollars, {}},
         ExportShape{"ColumnsNamedByOptions",
                     "--symbol S1 --date-column datum --close-column SCHLUSSKURS "
                     "--volume-column Stuecke",
-                    OtherLanguage, {}},
+                    OtherLanguage,
+                    {}},
         ExportShape{"WeekendRowsReportedNeverStored", "--symbol S1", WithWeekends, {}, 4},
         ExportShape{"NullAndEmptyVolumesKeepTheClose", "--symbol S1", NullVolumes, {3, 7}}),
     [](const auto& shape) { return std::string(shape.param.name); });
@@ -413,7 +419,8 @@ TEST(ZemImport, ManySymbolsInOneRun) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "zem import: " + dir.Path("all.csv") +
                            " line 5: volume \"x\" is not a number of shares; row skipped\n"
-                           "zem import: " + dir.Path("all.csv") +
+                           "zem import: " +
+                           dir.Path("all.csv") +
                            ": 1 rows of symbols not in the stock list skipped (NOPE)\n");
     const std::string report = run.out.substr(run.out.find("\nS1: ") + 1);
     EXPECT_EQ(report,
@@ -476,7 +483,8 @@ TEST(ZemImport, ADemoDayFromSharesStandsAmongItsNeighbours) {
         std::size_t at = 0;
         while ((at = table.find('\n', at)) != std::string::npos) {
             const std::size_t end = table.find('\n', at + 1);
-            const std::string row = table.substr(at + 1, end == std::string::npos ? end : end - at - 1);
+            const std::string row =
+                table.substr(at + 1, end == std::string::npos ? end : end - at - 1);
             at += 1;
             if (row.find("/26,") == std::string::npos) continue;
             volumes.push_back(std::atoll(row.substr(row.rfind(',') + 1).c_str()));
@@ -485,17 +493,17 @@ TEST(ZemImport, ADemoDayFromSharesStandsAmongItsNeighbours) {
     };
     TempDir quoted, imported;
     const std::string quotedStart = workspace(quoted);
-    ASSERT_EQ(RunZem("update --start " + quotedStart + " --type daily --source dowjones",
-                     quoted.Path())
-                  .status,
-              0);
+    ASSERT_EQ(
+        RunZem("update --start " + quotedStart + " --type daily --source dowjones", quoted.Path())
+            .status,
+        0);
     const std::string importedStart = workspace(imported);
     // ALVT's quote line of 12/14/26 holds 1,219,708 hundreds: 121,970,800 shares.
     imported.Write("ALVT.csv", "Date,Close,Volume\n2026-12-14,48.13,121970800\n");
-    const auto run = RunZem(Import(importedStart, "--csv " + imported.Path("ALVT.csv")),
-                            imported.Path());
+    const auto run =
+        RunZem(Import(importedStart, "--csv " + imported.Path("ALVT.csv")), imported.Path());
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find(">>> DAY=") , std::string::npos);
+    EXPECT_NE(run.out.find(">>> DAY="), std::string::npos);
 
     const std::string tableArgs = " --table 1 --symbol ALVT --format csv";
     const auto viaQuotes = RunZem("table --start " + quotedStart + tableArgs, quoted.Path());
