@@ -14,6 +14,7 @@
 #include "store/calendar.h"
 #include "store/filesystem.h"
 #include "store/paths.h"
+#include "store/stockfiles.h"
 #include "store/store.h"
 #include "update/datestep.h"
 #include "update/quoteupdate.h"
@@ -433,8 +434,11 @@ ImportResult ImportCsvFiles(Store& st, const std::vector<std::string>& paths,
         return result;
     }
     const std::string text = QuoteText(st, collection.symbols());
-    if (!RunHistoricalUpdate(st, text, files.size() == 1 ? files.front() : names, reporter))
+    if (!RunHistoricalUpdate(st, text, files.size() == 1 ? files.front() : names, reporter)) {
         result.failed = true;
+        result.messages.push_back("a stock file could not be written; the log file names it");
+        LoadCache(st);  // the records as their files still hold them
+    }
     result.anyWritten = true;
     return result;
 }

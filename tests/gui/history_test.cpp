@@ -308,6 +308,23 @@ TEST(HistoryScreen, ImportCsvFromTheMenu) {
     const Days shown = ScreenDays(p);
     EXPECT_EQ(shown.closes, expected.closes);
     EXPECT_EQ(shown.volumes, expected.volumes);
+
+    // A stock file that cannot be written keeps its days, on screen too, and the box says so.
+    {
+        std::ofstream out(csv, std::ios::binary | std::ios::trunc);
+        out << "Date,Close,Volume\n2026-12-11,77.77,100\n";
+    }
+    FailingWrites failing;
+    p.store.fs = &failing;
+    h.ui.ChooseFile(csv.string());
+    h.Command(HistoryScreen::kMenuImportCsv);
+    p.store.fs = nullptr;
+    ASSERT_EQ(h.ui.boxes.size(), 2u);
+    EXPECT_EQ(h.ui.boxes.back().text,
+              "ALVT: 1 day stored, 0 rows skipped\n\n"
+              "a stock file could not be written; the log file names it");
+    EXPECT_EQ(ScreenDays(p).closes, expected.closes);
+
     const Days onDisk = DaysAfterRestart(h, 1);
     EXPECT_EQ(onDisk.closes, expected.closes);
     EXPECT_EQ(onDisk.volumes, expected.volumes);
