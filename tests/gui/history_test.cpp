@@ -297,8 +297,7 @@ TEST(HistoryScreen, ImportCsvFromTheMenu) {
     ASSERT_EQ(h.ui.boxes.size(), 1u);
     EXPECT_EQ(h.ui.boxes.back().text,
               "ALVT: 2 days stored, 1 row skipped, 1 without a volume (stored as 0)\n\n" +
-                  csv.string() +
-                  " line 3: date \"2026-12-12\" is not a trading day; row skipped");
+                  csv.string() + " line 3: date \"2026-12-12\" is not a trading day; row skipped");
     EXPECT_EQ(p.app.screenId, ScreenHistory);
     Days expected = before;
     expected.closes[kDays - 1] = 5025;
