@@ -44,7 +44,8 @@ MenuResource MakeTab3() {
 MenuResource MakeTab6() {
     return {"MenuTab6",
             {Item(131, "&Top"), Item(132, "&Bottom"), Item(133, "&PgUp"), Item(134, "PgD&n"),
-             Item(135, "&Up"), Item(136, "&Down"), Item(137, "E&xit")}};
+             Item(135, "&Up"), Item(136, "&Down"), Item(138, "&Import CSV..."),
+             Item(137, "E&xit")}};
 }
 
 MenuResource MakeYear() { return {"MenuYear", {Item(191, "E&xit")}}; }

@@ -113,6 +113,7 @@ Args::Args(int argc, char** argv, int first, const std::vector<OptionSpec>& spec
             return;
         }
         options_[name] = value;
+        given_.emplace_back(name, value);
     }
     if (error_.empty() && !specs.empty()) Check(specs);
 }
@@ -140,6 +141,14 @@ std::optional<std::string> Args::Get(const std::string& name) const {
     const auto it = options_.find(name);
     if (it == options_.end()) return std::nullopt;
     return it->second;
+}
+
+std::vector<std::string> Args::GetAll(const std::string& name) const {
+    std::vector<std::string> values;
+    for (const auto& [n, value] : given_) {
+        if (n == name) values.push_back(value);
+    }
+    return values;
 }
 
 std::vector<std::string> Args::Names() const {

@@ -36,6 +36,8 @@ public:
     bool Has(const std::string& name) const { return options_.count(name) != 0; }
     // The value of an option, or nothing when absent.
     std::optional<std::string> Get(const std::string& name) const;
+    // Every value of an option given more than once, in the order given (Get gives the last).
+    std::vector<std::string> GetAll(const std::string& name) const;
     const std::string& error() const { return error_; }
     // The names of the options given (without "--"), sorted.
     std::vector<std::string> Names() const;
@@ -44,6 +46,7 @@ private:
     void Check(const std::vector<OptionSpec>& specs);
 
     std::map<std::string, std::string> options_;
+    std::vector<std::pair<std::string, std::string>> given_;
     std::string error_;
 };
 

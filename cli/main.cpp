@@ -25,7 +25,8 @@ constexpr Command kCommands[] = {
      "WxH] "
      "[--root DIR]"},
     {"import", zem::cli::RunImport,
-     "--start FILE --csv PRICES.csv --symbol S [--date-format auto|iso|us|eu] [--root DIR]"},
+     "--start FILE --csv FILE|DIR [--symbol S] [--date-format auto|iso|us|eu] "
+     "[--date-column NAME] [--close-column NAME] [--volume-column NAME] [--root DIR]"},
 };
 
 // What each command does and a few ways to call it, for --help.
@@ -51,10 +52,13 @@ constexpr Summary kSummaries[] = {
      "  zem graph --start START.ZEM --table 1 --symbol ALVT --out alvt.png\n"
      "  zem graph --start START.ZEM --table 1 --symbol 0 --out index.pdf --range 260\n"},
     {"import",
-     "Brings daily bars from a CSV file (Date, Close, Volume columns) into the stock "
-     "file of symbol S, as a historical update does.",
-     "  zem import --start START.ZEM --csv alvt.csv --symbol ALVT\n"
-     "  zem import --start START.ZEM --csv prices.csv --symbol 3 --date-format us\n"},
+     "Brings daily bars from CSV files (Date, Close, Volume columns) into the stock files, as\n"
+     "a historical update does. A Symbol column, else S, else the file's name (ALVT.csv)\n"
+     "names the symbol. --csv may be given more than once; a directory stands for its\n"
+     "*.csv files.",
+     "  zem import --start START.ZEM --csv alvt.csv\n"
+     "  zem import --start START.ZEM --csv prices.csv --symbol 3 --date-format us\n"
+     "  zem import --start START.ZEM --csv downloads/ --csv kurse.csv --date-column Datum\n"},
 };
 
 constexpr const char* kCommonOptions =

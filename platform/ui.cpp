@@ -1,6 +1,7 @@
 #include "platform/ui.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <algorithm>
 #include <cctype>
@@ -53,6 +54,21 @@ int QtUi::DialogBoxModal(QWidget* owner, const DialogResource& res, DialogProc p
     d.Init();
     if (!d.Ended()) d.exec();
     return d.Result();
+}
+
+std::string QtUi::OpenFileName(QWidget* owner, const std::string& title,
+                               const std::string& filter) {
+    return QFileDialog::getOpenFileName(owner, QString::fromStdString(title), QString(),
+                                        QString::fromStdString(filter))
+        .toStdString();
+}
+
+std::string ScriptedUi::OpenFileName(QWidget*, const std::string& title, const std::string&) {
+    fileDialogs.push_back(title);
+    if (files_.empty()) return "";
+    std::string path = std::move(files_.front());
+    files_.pop_front();
+    return path;
 }
 
 int ScriptedUi::MessageBox(QWidget*, const std::string& text, const std::string& caption,

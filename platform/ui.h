@@ -23,6 +23,10 @@ class UiDriver {
                            unsigned style) = 0;
     // Runs the dialog to its end; returns the code the procedure ended it with.
     virtual int DialogBoxModal(QWidget* owner, const DialogResource& res, DialogProc proc) = 0;
+    // Asks for an existing file to open; filter as "CSV files (*.csv *.CSV)". Empty when the
+    // user cancelled.
+    virtual std::string OpenFileName(QWidget* owner, const std::string& title,
+                                     const std::string& filter) = 0;
 };
 
 class QtUi : public UiDriver {
@@ -30,6 +34,8 @@ class QtUi : public UiDriver {
     int MessageBox(QWidget* owner, const std::string& text, const std::string& caption,
                    unsigned style) override;
     int DialogBoxModal(QWidget* owner, const DialogResource& res, DialogProc proc) override;
+    std::string OpenFileName(QWidget* owner, const std::string& title,
+                             const std::string& filter) override;
 };
 
 // One step of a scripted dialog.
@@ -104,8 +110,13 @@ class ScriptedUi : public UiDriver {
     int MessageBox(QWidget* owner, const std::string& text, const std::string& caption,
                    unsigned style) override;
     int DialogBoxModal(QWidget* owner, const DialogResource& res, DialogProc proc) override;
+    // The answer to the next file dialog, in order; an unscripted one is cancelled.
+    void ChooseFile(std::string path) { files_.push_back(std::move(path)); }
+    std::string OpenFileName(QWidget* owner, const std::string& title,
+                             const std::string& filter) override;
 
     std::vector<ShownBox> boxes;
+    std::vector<std::string> fileDialogs;  // the titles of the file dialogs shown
     std::vector<ShownDialog> dialogs;
     std::vector<std::string> mismatches;
     size_t PendingScripts() const { return scripts_.size(); }
@@ -116,6 +127,7 @@ class ScriptedUi : public UiDriver {
         std::vector<DialogStep> steps;
     };
     std::deque<int> answers_;
+    std::deque<std::string> files_;
     std::deque<Script> scripts_;
 };
 

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/chproc.h"
 #include "app/dialogs.h"
+#include "import/csvimport.h"
 #include "platform/controls.h"
 #include "platform/dc.h"
 #include "platform/keys.h"
@@ -192,7 +193,7 @@ void HistoryScreen::ListKey(int key) {
 }
 
 int HistoryScreen::Command(int id, int notify) {
-    if (id >= kMenuTop && id <= kMenuExit) return MenuCommand(id);
+    if (id >= kMenuTop && id <= kMenuImportCsv) return MenuCommand(id);
     switch (id) {
         case kList:
             focusArea = 2;
@@ -258,6 +259,9 @@ int HistoryScreen::MenuCommand(int id) {
             break;
         case kMenuDown:
             ListKey(VK_DOWN);
+            break;
+        case kMenuImportCsv:
+            if (Modifiable()) ImportCsv();
             break;
         default:
             break;
@@ -326,6 +330,39 @@ void HistoryScreen::LogToDisk() {
                            Formatted("Write Failed For Log File : %s", LogPath(st).c_str()),
                            kCaption, MB_OK | MB_ICONHAND);
     ctx_.win.SetFocusTo(kLogToDisk);
+}
+
+// A CSV file's days for the current symbol, through the import of `zem import`: the rows are
+// read again from the record afterwards, and the same report is shown in a message box.
+void HistoryScreen::ImportCsv() {
+    Store& st = ctx_.store;
+    const int symbol = st.currentSymbol;
+    if (symbol <= 0) {
+        ctx_.ui.MessageBox(&ctx_.win, "The Index Average Is Computed, Not Imported", kCaption,
+                           MB_OK | MB_ICONHAND);
+        return;
+    }
+    const std::string path = ctx_.ui.OpenFileName(&ctx_.win, "Import CSV File",
+                                                  "CSV files (*.csv *.CSV);;All files (*)");
+    if (path.empty()) return;
+    csvimport::ImportOptions options;
+    options.symbol = symbol;
+    const csvimport::ImportResult result = csvimport::ImportCsvFiles(st, {path}, options, nullptr);
+    st.currentSymbol = symbol;
+    SelectSymbol(st, SelectMode::kLoad, symbol);
+    LoadRows();
+    FillList();
+    std::string text;
+    for (const std::string& line : csvimport::ReportLines(result)) text += line + "\n";
+    constexpr std::size_t kShownMessages = 12;  // a message box holds no more
+    for (std::size_t i = 0; i < result.messages.size() && i < kShownMessages; ++i)
+        text += (text.empty() ? "" : "\n") + result.messages[i];
+    if (result.messages.size() > kShownMessages)
+        text += "\n(" + std::to_string(result.messages.size() - kShownMessages) +
+                " more lines not shown)";
+    if (text.empty()) text = "Nothing Imported";
+    ctx_.ui.MessageBox(&ctx_.win, text, kCaption, MB_OK | MB_ICONHAND);
+    ctx_.win.Invalidate(true);
 }
 
 bool HistoryScreen::Modifiable() {

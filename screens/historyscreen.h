@@ -43,6 +43,7 @@ class HistoryScreen : public Screen {
     static constexpr int kMenuUp = 135;
     static constexpr int kMenuDown = 136;
     static constexpr int kMenuExit = 137;
+    static constexpr int kMenuImportCsv = 138;
 
     // Kept for the run: where the list opens (1 at the update day) and the focus memory.
     int listAtEnd = 0;
@@ -74,6 +75,7 @@ class HistoryScreen : public Screen {
     void ModifyValue();
     void Split();
     void Distribution();
+    void ImportCsv();
     void LogCapped(const char* what, int closes, int volumes);
     int Leave(bool writeBack);
     int DayIndexOf(int p) const;

@@ -130,7 +130,8 @@ def cents(x):
 
 
 def stock_history(sym, final, sigma, beta, trend, base_volume, dates, market, holidays):
-    """(close in hundredths, volume in shares) per row, oldest first; holidays are (0, 0)."""
+    """(close in hundredths, volume in hundreds of shares, the unit of the stock files) per row,
+    oldest first; holidays are (0, 0)."""
     rng = random.Random("%s-%s" % (SEED, sym))
     events = {to_date(d): (r, v) for s, d, r, v in EVENTS if s == sym}
     price, level, alpha, regime_left = 1.0, 1.0, 0.0, 0
@@ -175,7 +176,7 @@ def stock_history(sym, final, sigma, beta, trend, base_volume, dates, market, ho
         price, volume = day[0] * scale, day[1]
         if split and date < split:
             price, volume = price * 2, volume / 2
-        if volume > 3_000_000:  # heavy days thin out: few stocks trade beyond 5 million
+        if volume > 3_000_000:  # heavy days thin out: few stocks trade beyond 5 million hundreds
             volume = 3_000_000 + (volume - 3_000_000) * 0.2
         if volume > 4_500_000:
             volume = 4_500_000 + (volume - 4_500_000) * 0.04

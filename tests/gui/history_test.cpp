@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/dialogs.h"
 #include "harness.h"
@@ -269,6 +270,63 @@ TEST(HistoryScreen, KeysMenuAndReadOnlyData) {
     EXPECT_EQ(h.ui.boxes.back().text, "Historical Data Logged To Disk Log File");
     EXPECT_NE(h.ReadFile("LOG.ZEM").find(" DAY    DATE       PRICE     VOLUME "),
               std::string::npos);
+}
+
+// The menu's Import CSV: a file dialog, the import of `zem import` for the current symbol, the
+// rows read again, and the report in a message box. A cancelled dialog changes nothing.
+TEST(HistoryScreen, ImportCsvFromTheMenu) {
+    Harness h;
+    Program& p = h.Start();
+    OpenAt(h, 0);
+    const Days before = ScreenDays(p);
+    h.Command(HistoryScreen::kMenuImportCsv);  // no file chosen
+    ASSERT_EQ(h.ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(h.ui.fileDialogs.back(), "Import CSV File");
+    EXPECT_TRUE(h.ui.boxes.empty());
+
+    const std::filesystem::path csv = h.zem2w().parent_path() / "download.csv";
+    {
+        std::ofstream out(csv, std::ios::binary);
+        out << "Date,Open,High,Low,Close,Adj Close,Volume\r\n"
+               "2026-12-11,1,1,1,50.25,50.25,123456789\r\n"
+               "2026-12-12,1,1,1,60.00,60.00,1\r\n"  // a Saturday
+               "2026-12-10,1,1,1,49.75,49.75,\r\n";
+    }
+    h.ui.ChooseFile(csv.string());
+    h.Command(HistoryScreen::kMenuImportCsv);
+    ASSERT_EQ(h.ui.boxes.size(), 1u);
+    EXPECT_EQ(h.ui.boxes.back().text,
+              "ALVT: 2 days stored, 1 row skipped, 1 without a volume (stored as 0)\n\n" +
+                  csv.string() + " line 3: date \"2026-12-12\" is not a trading day; row skipped");
+    EXPECT_EQ(p.app.screenId, ScreenHistory);
+    Days expected = before;
+    expected.closes[kDays - 1] = 5025;
+    expected.volumes[kDays - 1] = 1234567;
+    expected.closes[kDays - 2] = 4975;
+    expected.volumes[kDays - 2] = 0;
+    const Days shown = ScreenDays(p);
+    EXPECT_EQ(shown.closes, expected.closes);
+    EXPECT_EQ(shown.volumes, expected.volumes);
+
+    // A stock file that cannot be written keeps its days, on screen too, and the box says so.
+    {
+        std::ofstream out(csv, std::ios::binary | std::ios::trunc);
+        out << "Date,Close,Volume\n2026-12-11,77.77,100\n";
+    }
+    FailingWrites failing;
+    p.store.fs = &failing;
+    h.ui.ChooseFile(csv.string());
+    h.Command(HistoryScreen::kMenuImportCsv);
+    p.store.fs = nullptr;
+    ASSERT_EQ(h.ui.boxes.size(), 2u);
+    EXPECT_EQ(h.ui.boxes.back().text,
+              "ALVT: 1 day stored, 0 rows skipped\n\n"
+              "a stock file could not be written; the log file names it");
+    EXPECT_EQ(ScreenDays(p).closes, expected.closes);
+
+    const Days onDisk = DaysAfterRestart(h, 1);
+    EXPECT_EQ(onDisk.closes, expected.closes);
+    EXPECT_EQ(onDisk.volumes, expected.volumes);
 }
 
 }  // namespace
