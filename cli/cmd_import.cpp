@@ -149,7 +149,8 @@ int RunImport(const Args& args, std::ostream& out, std::ostream& err) {
     }
 
     Store st;
-    if (!OpenForCommand(st, args, /*colors=*/false, err)) return kExitFailed;
+    WorkspaceLock lock;
+    if (!OpenForCommand(st, args, /*colors=*/false, err, &lock, "zem import")) return kExitFailed;
     if (st.dataMode != kModeR) {
         err << "zem import: Data Modification Not Available (the stock data is read-only)\n";
         return kExitFailed;
@@ -207,7 +208,8 @@ int RunImport(const Args& args, std::ostream& out, std::ostream& err) {
     EndUpdateJob(st, u, log);
     st.fs = previous;
 
-    if (printer.writeFailed) return kExitFailed;
+    // A stock file left as it was (damaged, or its rewrite failed) is a failure of the run.
+    if (printer.writeFailed || u.fileErrors > 0) return kExitFailed;
     if (u.totalDays == 0) {
         const CalendarDate last = DateOf(st, 0, st.sysDay, st.sysYear);
         err << "zem import: no row of " << csvName << " falls in the two years up to "

@@ -124,7 +124,8 @@ int RunUpdate(const Args& args, std::ostream& out, std::ostream& err) {
         return kExitUsage;
     }
     Store st;
-    if (!OpenForCommand(st, args, /*colors=*/false, err)) return kExitFailed;
+    WorkspaceLock lock;
+    if (!OpenForCommand(st, args, /*colors=*/false, err, &lock, "zem update")) return kExitFailed;
     if (st.dataMode != kModeR) {
         err << "zem update: Data Modification Not Available (the stock data is read-only)\n";
         return kExitFailed;
