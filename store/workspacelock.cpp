@@ -98,9 +98,11 @@ WorkspaceLock& WorkspaceLock::operator=(WorkspaceLock&& other) noexcept {
 }
 
 void WorkspaceLock::Release() {
-    // The record stays: a lock file is never removed, since a program that opened it before
-    // the removal would lock a file nobody else sees.
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    // The record is emptied while the lock is still held; the file itself stays, since a
+    // program that opened it before a removal would lock a file nobody else sees.
+    [[maybe_unused]] const int emptied = ::ftruncate(fd_, 0);
+    ::close(fd_);
     fd_ = -1;
 }
 
