@@ -1,8 +1,8 @@
 #include "store/filesystem.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -71,7 +71,8 @@ bool MayReplace(const std::string& target) {
     if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT;
     if (!S_ISREG(info.st_mode)) return false;
     // Root may write any file; a file without any write bit was made read-only on purpose.
-    return (info.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+    return (info.st_mode & 0222) != 0 &&
+           ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 namespace {
@@ -83,9 +84,7 @@ bool LetterOrDigit(char c) {
 }
 
 // Whether the process still runs (a process of another user counts as running).
-bool ProcessRuns(long pid) {
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
+bool ProcessRuns(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 }  // namespace
 
 long TemporaryOwner(std::string_view name) {
@@ -97,7 +96,8 @@ long TemporaryOwner(std::string_view name) {
         if (!LetterOrDigit(c)) return 0;
     const std::size_t marker = name.rfind(kTempMarker, dash);
     if (marker == std::string_view::npos || marker == 0) return 0;
-    const std::string_view digits = name.substr(marker + kTempMarker.size(), dash - marker - kTempMarker.size());
+    const std::string_view digits =
+        name.substr(marker + kTempMarker.size(), dash - marker - kTempMarker.size());
     if (digits.empty() || digits.size() > 9) return 0;
     long pid = 0;
     for (const char c : digits) {
@@ -200,10 +200,12 @@ bool DiskFileSystem::AppendFile(const std::string& path, std::string_view bytes,
     // open does not wait: a pipe put in place meanwhile fails at once or is refused below.
     struct stat before {};
     if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return false;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (truncate && ::ftruncate(fd, 0) != 0)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        (truncate && ::ftruncate(fd, 0) != 0)) {
         ::close(fd);
         return false;
     }

@@ -80,7 +80,8 @@ void AddDirectoryAndLinkTargets(std::set<std::string>& dirs, const std::string& 
     dirs.insert(dir);
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_symlink(ec)) dirs.insert(disk::DirectoryOf(disk::RewriteTarget(it->path().string())));
+        if (it->is_symlink(ec))
+            dirs.insert(disk::DirectoryOf(disk::RewriteTarget(it->path().string())));
     }
 }
 

@@ -119,8 +119,10 @@ WorkspaceLock::Result WorkspaceLock::TryLock(const std::string& dir, std::string
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         const int error = errno;
-        if (error == EWOULDBLOCK) holder_ = HolderFromRecord(ReadRecord(fd));
-        else problem_ = "cannot lock " + path + " (" + std::strerror(error) + ")";
+        if (error == EWOULDBLOCK)
+            holder_ = HolderFromRecord(ReadRecord(fd));
+        else
+            problem_ = "cannot lock " + path + " (" + std::strerror(error) + ")";
         ::close(fd);
         return error == EWOULDBLOCK ? Result::kHeld : Result::kFailed;
     }

@@ -42,7 +42,8 @@ std::vector<std::string> BatchedDiskWrites::Commit() {
         const bool durable = synced || SyncPath(p.temp, O_RDONLY);
         // Checked again at the rename: the target may have become a device, a pipe or a
         // read-only file while the batch was pending.
-        if (!durable || !disk::MayReplace(p.path) || ::rename(p.temp.c_str(), p.path.c_str()) != 0) {
+        if (!durable || !disk::MayReplace(p.path) ||
+            ::rename(p.temp.c_str(), p.path.c_str()) != 0) {
             ::unlink(p.temp.c_str());
             failed.push_back(p.path);
             continue;

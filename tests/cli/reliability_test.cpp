@@ -16,6 +16,7 @@ namespace zem {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::DailyQuote;
 using testing_support::RunZem;
 using testing_support::TempDir;
 
@@ -39,16 +40,6 @@ int StepsToWeekShift() {
         if (st.weekShift == kWeekDays) return steps;
     }
     return 0;
-}
-
-std::string DailyQuote(const std::string& sym, const std::string& close) {
-    std::string line = sym;
-    line.resize(9, ' ');
-    line += "05/25/26";
-    line.resize(48, ' ');
-    line += close;
-    line.resize(60, ' ');
-    return line + "1,000\r\n";
 }
 
 TEST(ZemReliability, PositionsOutOfRangeAreADamagedParameterFile) {
@@ -140,8 +131,9 @@ TEST(ZemReliability, LeftoverTemporariesGoWhenAWriterOpensTheWorkspace) {
     ASSERT_EQ(RunZem("update --type holiday --start " + start, dir.Path()).status, 0);
     EXPECT_FALSE(dir.Exists("ZEM2W/DATA/S1.DAT" + gone + "Ab3xYz"));
     EXPECT_FALSE(dir.Exists("ZEM2W/PARMS.ZEM" + gone + "000000"));
-    for (const std::string& kept : {std::string("DATA/KEEP.tmp12345"), "DATA/KEEP" + gone + "1234567",
-                                    "DATA/KEEP" + gone + "12_456", std::string("KEEP.DAT")})
+    for (const std::string& kept :
+         {std::string("DATA/KEEP.tmp12345"), "DATA/KEEP" + gone + "1234567",
+          "DATA/KEEP" + gone + "12_456", std::string("KEEP.DAT")})
         EXPECT_TRUE(dir.Exists("ZEM2W/" + kept)) << kept;
 }
 

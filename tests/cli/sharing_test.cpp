@@ -1,9 +1,8 @@
 // One workspace, several programs: real zem and zemwin processes at once on one workspace end
 // with the files that the same work one after the other leaves; readers write nothing; devices,
 // pipes and read-only files are never replaced; lost output and failed runs are failures.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -27,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ReadAll;
+using testing_support::DailyQuote;
 using testing_support::RunZem;
 using testing_support::TempDir;
 
@@ -315,16 +315,6 @@ bool MakeNode(const std::string& path, Node node) {
     return ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
 }
 
-std::string DailyQuote(const std::string& sym, const std::string& close) {
-    std::string line = sym;
-    line.resize(9, ' ');
-    line += "05/25/26";
-    line.resize(48, ' ');
-    line += close;
-    line.resize(60, ' ');
-    return line + "1,000\r\n";
-}
-
 TEST(ZemSharing, LinksToDevicesAndPipesAreNeverReplaced) {
     for (const Node node : {Node::kFifo, Node::kDevice}) {
         TempDir dir;
@@ -442,9 +432,8 @@ TEST(ZemSharing, FailedRunsEndWithExitStatusOne) {
     const std::string cut = whole.substr(0, whole.rfind("\r\np") + 2);
     dir.Write("ZEM2W/DATA/S2.DAT", cut);
     dir.Write("S2.csv", "Date,Close\n2026-05-22,12.5\n");
-    const auto import =
-        RunZemWithin("import --csv " + dir.Path("S2.csv") + " --symbol S2 --start " + start,
-                     dir.Path());
+    const auto import = RunZemWithin(
+        "import --csv " + dir.Path("S2.csv") + " --symbol S2 --start " + start, dir.Path());
     EXPECT_EQ(import.status, 1);
     EXPECT_NE(import.out.find("*** Stock File Damaged, Not Updated"), std::string::npos);
     EXPECT_EQ(dir.Read("ZEM2W/DATA/S2.DAT"), cut);
@@ -452,8 +441,8 @@ TEST(ZemSharing, FailedRunsEndWithExitStatusOne) {
 
     // A historical file of another source: nothing but errors.
     const std::string demo = DemoWorkspace(dir, "demo");
-    fs::copy_file(dir.Path("demo/ZEM2W/QUOTES/CSHIST.LOG"), dir.Path("demo/ZEM2W/QUOTES/PCPLUS.LOG"),
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(dir.Path("demo/ZEM2W/QUOTES/CSHIST.LOG"),
+                  dir.Path("demo/ZEM2W/QUOTES/PCPLUS.LOG"), fs::copy_options::overwrite_existing);
     const auto historical = RunZemWithin(
         "update --type historical --source dowjones --quiet --start " + demo, dir.Path());
     EXPECT_EQ(historical.out,

@@ -1,7 +1,7 @@
 // Startup, shutdown and the dispatcher on copies of the demo workspace.
 
 #include <gtest/gtest.h>
-
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,8 +108,10 @@ class ScopedEnv {
         ::setenv(name, value, 1);
     }
     ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
   private:
@@ -141,6 +143,14 @@ TEST(Startup, AWorkspaceAnotherProgramWritesIsWaitedForThenRefused) {
     EXPECT_EQ(again.app.startStatus, 1);
     EXPECT_EQ(other.TryLock(h.zem2w().string(), "zem update"), WorkspaceLock::Result::kHeld);
     EXPECT_EQ(other.Holder(), "zemwin (process " + std::to_string(::getpid()) + ")");
+}
+
+TEST(Startup, ALogThatIsAPipeHoldsUpNothing) {
+    Harness h([](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "LOG.ZEM").c_str(), 0666), 0); });
+    Program& p = h.Start();
+    EXPECT_EQ(p.app.startStatus, 1);
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+    EXPECT_TRUE(fs::is_fifo(h.zem2w() / "LOG.ZEM"));
 }
 
 TEST(Startup, IndexIsNotRecomputedOnTheSameDay) {

@@ -1,9 +1,8 @@
 // Files shared with other programs and with the system: rewrites that replace only regular
 // files the user may write, logs that never wait on a pipe, temporaries removed only when no
 // running program can own them, and the workspace lock.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -77,8 +76,8 @@ TEST(Rewrite, ALinkToARegularFileRewritesTheTarget) {
 TEST(Rewrite, AReadOnlyFileStaysAsItIs) {
     TempDir dir;
     dir.Write("ALVT.DAT", "old");
-    fs::permissions(dir.Path("ALVT.DAT"), fs::perms::owner_read | fs::perms::group_read |
-                                              fs::perms::others_read);
+    fs::permissions(dir.Path("ALVT.DAT"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::create_symlink("ALVT.DAT", dir.Path("LINK.DAT"));
     DiskFileSystem disk;
     // Root too: a file without any write permission was made read-only on purpose.
@@ -143,9 +142,9 @@ long EndedProcess() {
 
 TEST(Temporaries, OnlyThisProgramsNamesWhoseMakerHasEndedGo) {
     EXPECT_EQ(disk::TemporaryOwner("ALVT.DAT.zemtmp-123-Ab3xYz"), 123);
-    for (const char* name : {"report.tmpAB12CD", "ALVT.DAT.tmpAb3xYz", ".zemtmp-123-Ab3xYz",
-                             "ALVT.DAT.zemtmp--Ab3xYz", "ALVT.DAT.zemtmp-12x-Ab3xYz",
-                             "ALVT.DAT.zemtmp-123-Ab3xY", "ALVT.DAT.zemtmp-123-Ab3x_z"})
+    for (const char* name :
+         {"report.tmpAB12CD", "ALVT.DAT.tmpAb3xYz", ".zemtmp-123-Ab3xYz", "ALVT.DAT.zemtmp--Ab3xYz",
+          "ALVT.DAT.zemtmp-12x-Ab3xYz", "ALVT.DAT.zemtmp-123-Ab3xY", "ALVT.DAT.zemtmp-123-Ab3x_z"})
         EXPECT_EQ(disk::TemporaryOwner(name), 0) << name;
 
     TempDir dir;
@@ -153,15 +152,15 @@ TEST(Temporaries, OnlyThisProgramsNamesWhoseMakerHasEndedGo) {
     const std::string running = std::to_string(::getppid());
     const std::string gone = "ALVT.DAT.zemtmp-" + ended + "-Ab3xYz";
     const std::string pending = "ALVT.DAT.zemtmp-" + running + "-Ab3xYz";
-    for (const std::string& name : {gone, pending, std::string("report.tmpAB12CD"),
-                                    std::string("ALVT.DAT.tmpAb3xYz")})
+    for (const std::string& name :
+         {gone, pending, std::string("report.tmpAB12CD"), std::string("ALVT.DAT.tmpAb3xYz")})
         dir.Write(name, "x");
     fs::create_directory(dir.Path("PARMS.ZEM.zemtmp-" + ended + "-000000"));
     disk::RemoveLeftoverTemporaries(dir.Path());
     EXPECT_FALSE(dir.Exists(gone));
-    for (const std::string& name : {pending, std::string("report.tmpAB12CD"),
-                                    std::string("ALVT.DAT.tmpAb3xYz"),
-                                    "PARMS.ZEM.zemtmp-" + ended + "-000000"})
+    for (const std::string& name :
+         {pending, std::string("report.tmpAB12CD"), std::string("ALVT.DAT.tmpAb3xYz"),
+          "PARMS.ZEM.zemtmp-" + ended + "-000000"})
         EXPECT_TRUE(dir.Exists(name)) << name;
 }
 
@@ -204,7 +203,8 @@ TEST(WorkspaceLock, ASecondWriterLearnsTheHolderAndALockEndsWithItsProcess) {
     const pid_t child = ::fork();
     if (child == 0) {
         WorkspaceLock lock;
-        const bool locked = lock.TryLock(dir.Path(), "zem import") == WorkspaceLock::Result::kLocked;
+        const bool locked =
+            lock.TryLock(dir.Path(), "zem import") == WorkspaceLock::Result::kLocked;
         [[maybe_unused]] const ssize_t n = ::write(ready[1], locked ? "y" : "n", 1);
         ::pause();
         ::_exit(0);
