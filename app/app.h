@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/dc.h"
+#include "store/workspacelock.h"
 #include "update/updatestate.h"
 
 namespace zem {
@@ -75,6 +76,8 @@ struct App {
     int startPhase = 0;   // 0 before the first run, 2 suspended for the update-date screen, 1 done
     int startStatus = 1;  // 8: fatal, the run ends
     bool dailyMarker = false;  // a daily update waits for its reload (cleared on exit)
+    // The workspace is this program's for its whole run: taken at startup, released at the end.
+    WorkspaceLock workspaceLock;
 
     DialogRequest dlg;
 

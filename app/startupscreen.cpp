@@ -230,6 +230,7 @@ StartStatus StartupScreen::ReadConfiguration() {
     StatusLine("READING START LIST");
     StartStatus s = StartReadStartList(st);
     if (!s.ok()) return s;
+    if (s = LockWorkspace(); !s.ok()) return s;
     RemoveLeftoverTemporaries(st);
     StartLog(st);
     StatusLine("READING PARAMETER FILE");
@@ -260,6 +261,20 @@ StartStatus StartupScreen::ReadConfiguration() {
     BuildColors(app, st);
     StatusLine("READING TABLE FUNCTION FILE");
     return StartReadTables(st);
+}
+
+// The workspace is this program's until it ends: another program writing it (a zem update run
+// from a timer, another workstation) is waited for a while, then the start gives up naming it.
+StartStatus StartupScreen::LockWorkspace() {
+    WorkspaceLock& lock = ctx_.app.workspaceLock;
+    const WorkspaceLock::Result result =
+        lock.Lock(ctx_.store.startDir, "zemwin", LockWaitSeconds(),
+                  [this](const std::string&) { StatusLine("WAITING FOR THE WORKSPACE"); });
+    if (result == WorkspaceLock::Result::kHeld)
+        return StartStatus{StartStatus::kFatal, "Workspace In Use By " + lock.Holder(), ""};
+    if (result == WorkspaceLock::Result::kFailed)
+        return StartStatus{StartStatus::kFatal, "Workspace Lock Failed : " + lock.Problem(), ""};
+    return {};
 }
 
 // The cache, the index record, the index average when it is due, the cache from symbol 1.

@@ -25,6 +25,7 @@ class StartupScreen : public Screen, public StoreReporter {
   private:
     int Startup();
     StartStatus ReadConfiguration();
+    StartStatus LockWorkspace();
     StartStatus ResumeAfterDate();
     int Failed(const StartStatus& s);
     void Shutdown();

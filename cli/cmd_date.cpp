@@ -52,7 +52,10 @@ int RunDate(const Args& args, std::ostream& out, std::ostream& err) {
         return kExitUsage;
     }
     Store st;
-    if (!OpenForCommand(st, args, /*colors=*/false, err)) return kExitFailed;
+    // Showing the date only reads; a step writes the parameter file and may shift every file.
+    WorkspaceLock lock;
+    if (!OpenForCommand(st, args, /*colors=*/false, err, show ? nullptr : &lock, "zem date"))
+        return kExitFailed;
 
     if (show) {
         const CalendarDate date = DateOf(st, 0, st.sysDay, st.sysYear);

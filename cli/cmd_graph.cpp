@@ -12,6 +12,7 @@
 #include "cli/commands.h"
 #include "engine/engine.h"
 #include "store/access.h"
+#include "store/filesystem.h"
 
 namespace zem::cli {
 
@@ -87,6 +88,12 @@ int RunGraph(const Args& args, std::ostream& out, std::ostream& err) {
     if (range >= 0) st.rangeIndex = range;
 
 #ifdef ZEM_WITH_GUI
+    // Only a regular file is replaced (through a link, its target): a device or a pipe named by
+    // --out stays as it is, and the run never waits on one.
+    if (!disk::MayReplace(disk::RewriteTarget(request.outPath))) {
+        err << "zem graph: cannot write " << request.outPath << '\n';
+        return kExitFailed;
+    }
     Engine eng;
     eng.Allocate(st.maxColumns);
     std::string error;

@@ -88,7 +88,8 @@ int RunImport(const Args& args, std::ostream& out, std::ostream& err) {
     }
 
     Store st;
-    if (!OpenForCommand(st, args, /*colors=*/false, err)) return kExitFailed;
+    WorkspaceLock lock;
+    if (!OpenForCommand(st, args, /*colors=*/false, err, &lock, "zem import")) return kExitFailed;
     if (st.dataMode != kModeR) {
         err << "zem import: Data Modification Not Available (the stock data is read-only)\n";
         return kExitFailed;

@@ -124,7 +124,8 @@ int RunUpdate(const Args& args, std::ostream& out, std::ostream& err) {
         return kExitUsage;
     }
     Store st;
-    if (!OpenForCommand(st, args, /*colors=*/false, err)) return kExitFailed;
+    WorkspaceLock lock;
+    if (!OpenForCommand(st, args, /*colors=*/false, err, &lock, "zem update")) return kExitFailed;
     if (st.dataMode != kModeR) {
         err << "zem update: Data Modification Not Available (the stock data is read-only)\n";
         return kExitFailed;
@@ -144,6 +145,16 @@ int RunUpdate(const Args& args, std::ostream& out, std::ostream& err) {
         const auto i = static_cast<std::size_t>(f);
         if (log.FieldsShown()[i]) out << WithoutTrailingBlanks(log.Fields()[i]) << '\n';
     }
+    if (kind == kKindDaily) {
+        // The workstation passes through its startup screen after these updates, which rebuilds
+        // the index average from the new data; also after a quote file that could not be
+        // opened, since a pass over an earlier cache window may have written stock files.
+        const StartStatus status = RebuildIndex(st, /*reloadCache=*/true);
+        if (!status.ok()) {
+            err << "zem: " << status.message << '\n';
+            return kExitFailed;
+        }
+    }
     // The screen's line stands among the others on stdout; the error goes to stderr as well.
     if (u.openFailed) {
         const std::string& line = reporter.OpenFailure();
@@ -154,17 +165,10 @@ int RunUpdate(const Args& args, std::ostream& out, std::ostream& err) {
             << '\n';
         return kExitFailed;
     }
-    if (kind == kKindDaily) {
-        // The workstation passes through its startup screen after these updates, which rebuilds
-        // the index average from the new data.
-        const StartStatus status = RebuildIndex(st, /*reloadCache=*/true);
-        if (!status.ok()) {
-            err << "zem: " << status.message << '\n';
-            return kExitFailed;
-        }
-    }
-    // A stock file left as it was (damaged, or its rewrite failed) is a failure of the run.
-    return u.fileErrors > 0 ? kExitFailed : kExitOk;
+    // A stock file left as it was (damaged, or its rewrite failed) is a failure of the run, and
+    // so is a quote file that gave nothing but errors (a file of another source, say).
+    const bool nothingButErrors = u.totalErrors > 0 && u.stocksUpdated == 0;
+    return u.fileErrors > 0 || nothingButErrors ? kExitFailed : kExitOk;
 }
 
 }  // namespace zem::cli

@@ -9,6 +9,7 @@
 #include "cli/args.h"
 #include "store/store.h"
 #include "store/workspace.h"
+#include "store/workspacelock.h"
 
 namespace zem::cli {
 
@@ -27,8 +28,12 @@ inline constexpr int kExitFailed = 1;  // a file could not be read or written
 inline constexpr int kExitUsage = 2;
 
 // Runs the start sequence for a command from --start FILE [--root DIR]. On failure writes one
-// line naming the file to err and returns false.
-bool OpenForCommand(Store& st, const Args& args, bool colors, std::ostream& err);
+// line naming the file to err and returns false. A command that may write passes the lock it
+// holds for its run and its name ("zem update"): the workspace is locked first, waiting up to
+// LockWaitSeconds() for another writer (one line on err says so), and refused naming the holder
+// when it stays locked. A reader passes no lock: it writes no file at all.
+bool OpenForCommand(Store& st, const Args& args, bool colors, std::ostream& err,
+                    WorkspaceLock* lock = nullptr, std::string_view program = "zem");
 
 // Without leading blanks and trailing blanks or NULs.
 std::string Trimmed(std::string_view s);

@@ -1,4 +1,5 @@
 // zem: the headless companion of the workstation.
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -145,6 +146,14 @@ int AnswerHelpCommand(int argc, char** argv) {
     return AnswerHelpRequest("--help", c);
 }
 
+// Whether everything written to standard output reached it: output lost to a full disk or a
+// closed pipe is a failure, not a success.
+bool OutputWritten() {
+    std::cout.flush();
+    const bool flushed = std::fflush(stdout) == 0;
+    return std::cout.good() && flushed && std::ferror(stdout) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,8 +166,12 @@ int main(int argc, char** argv) {
     const Command& c = *command;
     const zem::cli::Args args(argc, argv, 2, zem::cli::OptionsOfUsage(c.usage));
     if (!args.error().empty()) return WrongUsage(args.error(), &c);
-    const int status = c.run(args, std::cout, std::cerr);
+    int status = c.run(args, std::cout, std::cerr);
     // The command named the problem in one line; where the help is follows it.
     if (status == zem::cli::kExitUsage) std::cerr << "Try 'zem " << c.name << " --help'\n";
+    if (!OutputWritten()) {
+        std::cerr << "zem " << c.name << ": the output could not be written\n";
+        status = zem::cli::kExitFailed;
+    }
     return status;
 }

@@ -358,7 +358,8 @@ void WriteImportHeader(Store& st, const std::string& csvName, UpdateLog& log) {
     log.Show(Format(">>> Stock List  = %s ", SlotName(st, kStockList).c_str()));
 }
 
-// The historical update over the quote text; false when a stock file could not be written.
+// The historical update over the quote text; false when a stock file was damaged or could not
+// be written.
 bool RunHistoricalUpdate(Store& st, const std::string& text, const std::string& csvName,
                          UpdateReporter* reporter) {
     const std::string savedQuoteName = st.fileNames[kQuoteFile];
@@ -382,7 +383,8 @@ bool RunHistoricalUpdate(Store& st, const std::string& text, const std::string& 
     EndUpdateJob(st, u, log);
     st.fs = previous;
     st.fileNames[kQuoteFile] = savedQuoteName;
-    return !watcher.writeFailed;
+    // A stock file left as it was (damaged, or its rewrite failed) is a failure of the run.
+    return !watcher.writeFailed && u.fileErrors == 0;
 }
 
 }  // namespace
@@ -436,7 +438,7 @@ ImportResult ImportCsvFiles(Store& st, const std::vector<std::string>& paths,
     const std::string text = QuoteText(st, collection.symbols());
     if (!RunHistoricalUpdate(st, text, files.size() == 1 ? files.front() : names, reporter)) {
         result.failed = true;
-        result.messages.push_back("a stock file could not be written; the log file names it");
+        result.messages.push_back("a stock file was damaged or could not be written; the log file names it");
         LoadCache(st);  // the records as their files still hold them
     }
     result.anyWritten = true;

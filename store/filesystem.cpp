@@ -1,6 +1,7 @@
 #include "store/filesystem.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,37 +66,70 @@ std::string RewriteTarget(const std::string& path) {
     return target.string();
 }
 
-bool IsTemporaryName(std::string_view name) {
-    constexpr std::string_view kMarker = ".tmp";
-    constexpr std::size_t kRandom = 6;
-    if (name.size() <= kMarker.size() + kRandom) return false;
-    const std::size_t marker = name.size() - kRandom - kMarker.size();
-    if (name.substr(marker, kMarker.size()) != kMarker) return false;
-    for (const char c : name.substr(name.size() - kRandom)) {
-        const bool letterOrDigit =
-            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (!letterOrDigit) return false;
+bool MayReplace(const std::string& target) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT;
+    if (!S_ISREG(info.st_mode)) return false;
+    // Root may write any file; a file without any write bit was made read-only on purpose.
+    return (info.st_mode & 0222) != 0 &&
+           ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+namespace {
+constexpr std::string_view kTempMarker = ".zemtmp-";
+constexpr std::size_t kTempRandom = 6;
+
+bool LetterOrDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Whether the process still runs (a process of another user counts as running).
+bool ProcessRuns(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+}  // namespace
+
+long TemporaryOwner(std::string_view name) {
+    // name ".zemtmp-" pid "-" six letters or digits
+    if (name.size() < kTempRandom + 2) return 0;
+    const std::size_t dash = name.size() - kTempRandom - 1;
+    if (name[dash] != '-') return 0;
+    for (const char c : name.substr(dash + 1))
+        if (!LetterOrDigit(c)) return 0;
+    const std::size_t marker = name.rfind(kTempMarker, dash);
+    if (marker == std::string_view::npos || marker == 0) return 0;
+    const std::string_view digits =
+        name.substr(marker + kTempMarker.size(), dash - marker - kTempMarker.size());
+    if (digits.empty() || digits.size() > 9) return 0;
+    long pid = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        pid = pid * 10 + (c - '0');
     }
-    return true;
+    return pid;
 }
 
 void RemoveLeftoverTemporaries(const std::string& dir) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!IsTemporaryName(name) || !it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        const long owner = TemporaryOwner(name);
+        if (owner <= 0 || owner == static_cast<long>(::getpid()) || ProcessRuns(owner)) continue;
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
         ::unlink(it->path().c_str());
     }
 }
 
 int CreateTempBeside(const std::string& path, std::string* temp) {
-    *temp = path + ".tmpXXXXXX";
-    const int fd = ::mkstemp(temp->data());
+    *temp = path + std::string(kTempMarker) + std::to_string(::getpid()) + "-XXXXXX";
+    const int fd = ::mkostemp(temp->data(), O_CLOEXEC);
     if (fd < 0) return -1;
     // A new file gets the usual permissions rather than mkstemp's 0600; a replaced one keeps its
-    // own.
+    // own, and its owner and group where the process may give them (root rewriting a user's
+    // file), the owner before the mode, since a change of owner clears the set-id bits.
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        }
         ::fchmod(fd, old.st_mode & 07777);
     } else {
         const mode_t mask = ::umask(0);
@@ -145,12 +179,15 @@ std::optional<std::string> DiskFileSystem::ReadFile(const std::string& path, std
 
 bool DiskFileSystem::WriteFileAtomic(const std::string& linkOrPath, std::string_view bytes) {
     const std::string path = disk::RewriteTarget(linkOrPath);
+    if (!disk::MayReplace(path)) return false;
     std::string temp;
     const int fd = disk::CreateTempBeside(path, &temp);
     if (fd < 0) return false;
     const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+    // Checked again at the rename: the target may have changed while the file was written.
+    if (!written || !closed || !disk::MayReplace(path) ||
+        ::rename(temp.c_str(), path.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
@@ -159,9 +196,20 @@ bool DiskFileSystem::WriteFileAtomic(const std::string& linkOrPath, std::string_
 }
 
 bool DiskFileSystem::AppendFile(const std::string& path, std::string_view bytes, bool truncate) {
-    const int flags = O_WRONLY | O_CREAT | (truncate ? O_TRUNC : O_APPEND);
-    const int fd = ::open(path.c_str(), flags, 0666);
+    // A device or a pipe is refused before it is opened (opening some devices acts), and the
+    // open does not wait: a pipe put in place meanwhile fails at once or is refused below.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return false;
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        (truncate && ::ftruncate(fd, 0) != 0)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const bool written = WriteAll(fd, bytes);
     return ::close(fd) == 0 && written;
 }
@@ -173,6 +221,11 @@ bool DiskFileSystem::Exists(const std::string& path) {
 
 FileSystem& DefaultFileSystem() {
     static DiskFileSystem disk;
+    return disk;
+}
+
+FileSystem& ReadOnlyFileSystem() {
+    static ReadOnlyDiskFileSystem disk;
     return disk;
 }
 

@@ -31,9 +31,12 @@ class FileSystem {
     // opened, is not a regular file (a directory, a device, a pipe) or is larger.
     virtual std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes) = 0;
     // Replaces the file atomically: temporary file in the same directory, flushed, synced and
-    // renamed over the old one. On failure the old file is left as it was and false returned.
+    // renamed over the old one. Through a symbolic link the link's target is rewritten. Only a
+    // regular file the user may write is replaced: a device, a pipe or a read-only file is
+    // refused. On failure the old file is left as it was and false returned.
     virtual bool WriteFileAtomic(const std::string& path, std::string_view bytes) = 0;
-    // Appends (creating the file when missing); truncate=true starts it anew.
+    // Appends (creating the file when missing); truncate=true starts it anew. Only a regular
+    // file receives anything; the open never waits (a pipe without a reader is refused).
     virtual bool AppendFile(const std::string& path, std::string_view bytes, bool truncate) = 0;
     virtual bool Exists(const std::string& path) = 0;
 };
@@ -50,6 +53,15 @@ class DiskFileSystem : public FileSystem {
 // The process-wide default disk, for callers that do not inject one.
 FileSystem& DefaultFileSystem();
 
+// The disk for a program that only reads a workspace: reads as the default disk, refuses every
+// write, so that nothing on disk changes (and a read-only installation works).
+class ReadOnlyDiskFileSystem : public DiskFileSystem {
+  public:
+    bool WriteFileAtomic(const std::string&, std::string_view) override { return false; }
+    bool AppendFile(const std::string&, std::string_view, bool) override { return false; }
+};
+FileSystem& ReadOnlyFileSystem();
+
 // Low-level pieces of the disk writers (the atomic rewrite here and the batched one of updates).
 namespace disk {
 // Opens path for reading when it is a regular file (symlinks followed); -1 otherwise. Never
@@ -61,13 +73,20 @@ bool SyncPath(const std::string& path, int openFlags);  // opens, fsyncs and clo
 // The file a rewrite of path replaces: path itself, or the end of its chain of symbolic links,
 // so that a link stays a link and its target is rewritten beside itself.
 std::string RewriteTarget(const std::string& path);
-// True for the name of a temporary file this program creates beside a file it rewrites:
-// the file's name, ".tmp" and six letters or digits.
-bool IsTemporaryName(std::string_view name);
-// Removes the temporaries that an interrupted rewrite left in dir (regular files only).
+// Whether a rewrite may replace target (a RewriteTarget): it does not exist yet, or it is a
+// regular file that the user may write and that has a write permission bit at all (so that a
+// file made read-only stays as it is, for root too).
+bool MayReplace(const std::string& target);
+// The name of a temporary file this program creates beside a file it rewrites: the file's
+// name, ".zemtmp-", the creating process's id, "-" and six letters or digits. Returns that
+// process id, or 0 when name is not such a name.
+long TemporaryOwner(std::string_view name);
+// Removes the temporaries that an interrupted rewrite left in dir: regular files with this
+// program's temporary names whose creating process no longer runs.
 void RemoveLeftoverTemporaries(const std::string& dir);
-// Creates a temporary file in path's directory with the permissions path has (or would get);
-// returns its descriptor, -1 on failure.
+// Creates a temporary file in path's directory with the owner, group and permissions path has
+// (where the process may give them), or a new file's usual permissions; returns its
+// descriptor, -1 on failure.
 int CreateTempBeside(const std::string& path, std::string* temp);
 }  // namespace disk
 

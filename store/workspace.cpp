@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "store/access.h"
@@ -13,6 +14,7 @@
 #include "store/parmfile.h"
 #include "store/paths.h"
 #include "store/startlist.h"
+#include "store/stockcache.h"
 #include "store/stockfiles.h"
 #include "store/tablefile.h"
 
@@ -64,16 +66,38 @@ StartStatus StartReadStartList(Store& st) {
     return {};
 }
 
+namespace {
+
+// The directory where a rewrite of path makes its temporary: beside the file, or beside the
+// end of its chain of links.
+void AddRewriteDirectories(std::set<std::string>& dirs, const std::string& path) {
+    dirs.insert(disk::DirectoryOf(path));
+    dirs.insert(disk::DirectoryOf(disk::RewriteTarget(path)));
+}
+
+// A directory of many files (stock files, notes): itself, and the directory of every link in it.
+void AddDirectoryAndLinkTargets(std::set<std::string>& dirs, const std::string& dir) {
+    dirs.insert(dir);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_symlink(ec))
+            dirs.insert(disk::DirectoryOf(disk::RewriteTarget(it->path().string())));
+    }
+}
+
+}  // namespace
+
 // The directories the program rewrites files in: a kill during a rewrite leaves its temporary
 // there, complete or not, and nothing else would ever remove it.
 void RemoveLeftoverTemporaries(const Store& st) {
     std::set<std::string> dirs{st.startDir};
+    AddRewriteDirectories(dirs, HostPath(st, kIndexFileName));
     for (int slot = 0; slot < kFileSlots; ++slot) {
         if (SlotName(st, slot).empty() || slot == kStartList) continue;
         if (slot == kDataDir || slot == kNotesDir)
-            dirs.insert(HostPath(st, DirectorySlotName(st, slot)));
+            AddDirectoryAndLinkTargets(dirs, HostPath(st, DirectorySlotName(st, slot)));
         else
-            dirs.insert(disk::DirectoryOf(SlotPath(st, slot)));
+            AddRewriteDirectories(dirs, SlotPath(st, slot));
     }
     for (const std::string& dir : dirs) disk::RemoveLeftoverTemporaries(dir);
 }
@@ -157,9 +181,11 @@ StartStatus OpenWorkspace(Store& st, const WorkspaceOptions& options) {
     st.fileNames[kStartList] = options.startList;
     const bool wasShowing = st.startupShowing;
     st.startupShowing = st.reporter != nullptr;
+    // A reader writes nothing: no log, no index file; what is due is computed in memory.
+    if (options.readOnly && st.fs == nullptr) st.fs = &ReadOnlyFileSystem();
     StartStatus s = StartReadStartList(st);
     if (s.ok()) {
-        RemoveLeftoverTemporaries(st);
+        if (!options.readOnly) RemoveLeftoverTemporaries(st);
         StartLog(st);
         s = StartReadParameterFile(st);
     }

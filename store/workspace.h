@@ -24,7 +24,9 @@ struct StartStatus {
 // "READING START LIST": ReadStartList, then namesSize raised to cacheSize.
 StartStatus StartReadStartList(Store& st);
 // Removes the temporaries a killed rewrite left in the directories of the start list's files
-// (read first), by this program's exact temporary-name pattern.
+// (read first) and beside the targets of linked files, by this program's exact temporary-name
+// pattern, when the process that made them no longer runs. Only the holder of the workspace
+// lock calls it (store/workspacelock.h).
 void RemoveLeftoverTemporaries(const Store& st);
 // "READING PARAMETER FILE": ReadParameterFile (with the echo to the log), then
 // CompleteYearStarts.
@@ -49,10 +51,15 @@ struct WorkspaceOptions {
     std::string root;                     // the drive root; empty: $ZEM_ROOT or the parent
                                           // of the start list's directory
     bool colors = false;                  // read the palette and colour files
+    bool readOnly = false;                // a reader: writes no file at all (no log, no
+                                          // INDEX.DAT, no removal of temporaries); the index
+                                          // average, when due, is computed in memory only
 };
 
-// The whole start sequence: workspace directories, start list, log, parameter file, calendar,
-// memory, colours (when asked), tables, cache and index average.
+// The whole start sequence: workspace directories, start list, leftover temporaries (a
+// writer, which holds the workspace lock), log, parameter file, calendar, memory, colours (when
+// asked), tables, cache and index average. A reader (readOnly) gets st.fs set to the read-only
+// disk unless the caller set one.
 StartStatus OpenWorkspace(Store& st, const WorkspaceOptions& options);
 
 }  // namespace zem

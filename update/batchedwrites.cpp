@@ -40,7 +40,10 @@ std::vector<std::string> BatchedDiskWrites::Commit() {
     std::set<std::string> dirs;
     for (const Pending& p : pending_) {
         const bool durable = synced || SyncPath(p.temp, O_RDONLY);
-        if (!durable || ::rename(p.temp.c_str(), p.path.c_str()) != 0) {
+        // Checked again at the rename: the target may have become a device, a pipe or a
+        // read-only file while the batch was pending.
+        if (!durable || !disk::MayReplace(p.path) ||
+            ::rename(p.temp.c_str(), p.path.c_str()) != 0) {
             ::unlink(p.temp.c_str());
             failed.push_back(p.path);
             continue;
@@ -66,6 +69,7 @@ std::optional<std::string> BatchedDiskWrites::ReadFile(const std::string& path,
 
 bool BatchedDiskWrites::WriteFileAtomic(const std::string& linkOrPath, std::string_view bytes) {
     const std::string path = disk::RewriteTarget(linkOrPath);
+    if (!disk::MayReplace(path)) return false;
     std::string temp;
     const int fd = disk::CreateTempBeside(path, &temp);
     if (fd < 0) return false;

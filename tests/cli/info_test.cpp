@@ -35,10 +35,8 @@ TEST(ZemInfo, PrintsEchoSymbolsAndIndex) {
     EXPECT_EQ(lines[13], "   1 S1      COMPANY 1              11.00      1001");
     EXPECT_EQ(lines[19], "   7 S7      COMPANY 7              71.00      1007");
     EXPECT_EQ(lines[20], "Index Average  = 100.00");
-    // The configuration echo is the one the log received.
-    const std::string log = dir.Read("ZEM2W/LOG.ZEM");
-    EXPECT_NE(log.find("\r\nYear/Day       = 26/101  (8,6,5,4)\r\nMaximum Colors = 16"),
-              std::string::npos);
+    // A reader leaves the log to the programs that write.
+    EXPECT_FALSE(dir.Exists("ZEM2W/LOG.ZEM"));
 }
 
 TEST(ZemInfo, RootOptionAndEnvironment) {

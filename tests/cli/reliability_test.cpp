@@ -1,6 +1,8 @@
 // zem on damaged and hostile workspaces: positions out of range, damaged stock files, links,
 // names that climb above the root, leftover temporaries, and the output of long updates.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -14,6 +16,7 @@ namespace zem {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::DailyQuote;
 using testing_support::RunZem;
 using testing_support::TempDir;
 
@@ -37,16 +40,6 @@ int StepsToWeekShift() {
         if (st.weekShift == kWeekDays) return steps;
     }
     return 0;
-}
-
-std::string DailyQuote(const std::string& sym, const std::string& close) {
-    std::string line = sym;
-    line.resize(9, ' ');
-    line += "05/25/26";
-    line.resize(48, ' ');
-    line += close;
-    line.resize(60, ' ');
-    return line + "1,000\r\n";
 }
 
 TEST(ZemReliability, PositionsOutOfRangeAreADamagedParameterFile) {
@@ -123,18 +116,25 @@ TEST(ZemReliability, ALinkedStockFileStaysALink) {
     EXPECT_EQ(entries, 1);  // rewritten beside itself, no temporary left
 }
 
-TEST(ZemReliability, LeftoverTemporariesGoWhenTheWorkspaceOpens) {
+TEST(ZemReliability, LeftoverTemporariesGoWhenAWriterOpensTheWorkspace) {
     TempDir dir;
     const std::string start = testing_support::WriteSmallWorkspace(dir, 1);
-    for (const char* name : {"DATA/S1.DAT.tmpAb3xYz", "PARMS.ZEM.tmp000000", "DATA/KEEP.tmp12345",
-                             "DATA/KEEP.tmp1234567", "DATA/KEEP.tmp12_456", "KEEP.DAT"})
-        dir.Write(std::string("ZEM2W/") + name, "x");
-    ASSERT_EQ(RunZem("info --start " + start, dir.Path()).status, 0);
-    EXPECT_FALSE(dir.Exists("ZEM2W/DATA/S1.DAT.tmpAb3xYz"));
-    EXPECT_FALSE(dir.Exists("ZEM2W/PARMS.ZEM.tmp000000"));
-    for (const char* kept :
-         {"DATA/KEEP.tmp12345", "DATA/KEEP.tmp1234567", "DATA/KEEP.tmp12_456", "KEEP.DAT"})
-        EXPECT_TRUE(dir.Exists(std::string("ZEM2W/") + kept)) << kept;
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string gone = ".zemtmp-" + std::to_string(ended) + "-";
+    for (const std::string& name :
+         {"DATA/S1.DAT" + gone + "Ab3xYz", "PARMS.ZEM" + gone + "000000",
+          std::string("DATA/KEEP.tmp12345"), "DATA/KEEP" + gone + "1234567",
+          "DATA/KEEP" + gone + "12_456", std::string("KEEP.DAT")})
+        dir.Write("ZEM2W/" + name, "x");
+    ASSERT_EQ(RunZem("update --type holiday --start " + start, dir.Path()).status, 0);
+    EXPECT_FALSE(dir.Exists("ZEM2W/DATA/S1.DAT" + gone + "Ab3xYz"));
+    EXPECT_FALSE(dir.Exists("ZEM2W/PARMS.ZEM" + gone + "000000"));
+    for (const std::string& kept :
+         {std::string("DATA/KEEP.tmp12345"), "DATA/KEEP" + gone + "1234567",
+          "DATA/KEEP" + gone + "12_456", std::string("KEEP.DAT")})
+        EXPECT_TRUE(dir.Exists("ZEM2W/" + kept)) << kept;
 }
 
 TEST(ZemReliability, NamesNeverClimbAboveTheRoot) {

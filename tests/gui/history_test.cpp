@@ -321,7 +321,7 @@ TEST(HistoryScreen, ImportCsvFromTheMenu) {
     ASSERT_EQ(h.ui.boxes.size(), 2u);
     EXPECT_EQ(h.ui.boxes.back().text,
               "ALVT: 1 day stored, 0 rows skipped\n\n"
-              "a stock file could not be written; the log file names it");
+              "a stock file was damaged or could not be written; the log file names it");
     EXPECT_EQ(ScreenDays(p).closes, expected.closes);
 
     const Days onDisk = DaysAfterRestart(h, 1);

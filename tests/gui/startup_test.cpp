@@ -1,10 +1,14 @@
 // Startup, shutdown and the dispatcher on copies of the demo workspace.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "probe.h"
 #include "screens/analysisscreen.h"
 #include "store/tablefile.h"
+#include "store/workspacelock.h"
 
 namespace fs = std::filesystem;
 
@@ -75,9 +80,17 @@ TEST(Startup, ShowsTheTitleBoxThenTheAnalysisScreen) {
 }
 
 TEST(Startup, LeftoverTemporariesGoAndOtherFilesStay) {
-    // A killed rewrite leaves its temporary beside the file; only that exact pattern goes.
-    const std::vector<std::string> leftovers{"DATA/ALVT.DAT.tmpAb3xYz", "PARMS.ZEM.tmp000000"};
-    const std::vector<std::string> kept{"DATA/KEEP.tmp12345", "DATA/ALVT.DAT.tmpAb3x"};
+    // A killed rewrite leaves its temporary beside the file; only this program's names whose
+    // maker has ended go.
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string gone = ".zemtmp-" + std::to_string(ended) + "-";
+    const std::string live = ".zemtmp-" + std::to_string(::getppid()) + "-";
+    const std::vector<std::string> leftovers{"DATA/ALVT.DAT" + gone + "Ab3xYz",
+                                             "PARMS.ZEM" + gone + "000000"};
+    const std::vector<std::string> kept{"DATA/KEEP.tmp12345", "DATA/ALVT.DAT.tmpAb3xYz",
+                                        "DATA/report.tmpAB12CD", "DATA/ALVT.DAT" + live + "Ab3xYz"};
     Harness h([&](const fs::path& d) {
         for (const auto& name : leftovers) std::ofstream(d / name) << "x";
         for (const auto& name : kept) std::ofstream(d / name) << "x";
@@ -85,6 +98,59 @@ TEST(Startup, LeftoverTemporariesGoAndOtherFilesStay) {
     h.Start();
     for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(h.zem2w() / name)) << name;
     for (const auto& name : kept) EXPECT_TRUE(fs::exists(h.zem2w() / name)) << name;
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(Startup, AWorkspaceAnotherProgramWritesIsWaitedForThenRefused) {
+    ScopedEnv wait("ZEM_LOCK_WAIT", "1");
+    Harness h;
+    WorkspaceLock other;
+    ASSERT_EQ(other.TryLock(h.zem2w().string(), "zem update"), WorkspaceLock::Result::kLocked);
+    const std::string log = h.ReadFile("LOG.ZEM");
+    Program& p = h.Open();
+    h.Start();
+    EXPECT_TRUE(Shown(p, "WAITING FOR THE WORKSPACE"));
+    ASSERT_EQ(h.ui.boxes.size(), 1u);
+    EXPECT_EQ(h.ui.boxes[0].text,
+              "Workspace In Use By zem update (process " + std::to_string(::getpid()) + ")");
+    EXPECT_EQ(h.ui.boxes[0].style, unsigned{MB_OK | MB_ICONHAND});
+    EXPECT_EQ(p.app.startStatus, 8);
+    EXPECT_EQ(h.ReadFile("LOG.ZEM"), log);  // nothing of the workspace was touched
+    EXPECT_FALSE(fs::exists(h.zem2w() / "INDEX.DAT"));
+
+    // Once the other program is done, the workstation has it for its whole run.
+    other.Release();
+    Program& again = h.Reopen();
+    h.Start();
+    EXPECT_EQ(again.app.startStatus, 1);
+    EXPECT_EQ(other.TryLock(h.zem2w().string(), "zem update"), WorkspaceLock::Result::kHeld);
+    EXPECT_EQ(other.Holder(), "zemwin (process " + std::to_string(::getpid()) + ")");
+}
+
+TEST(Startup, ALogThatIsAPipeHoldsUpNothing) {
+    Harness h([](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "LOG.ZEM").c_str(), 0666), 0); });
+    Program& p = h.Start();
+    EXPECT_EQ(p.app.startStatus, 1);
+    EXPECT_EQ(p.app.screenId, ScreenAnalysis);
+    EXPECT_TRUE(fs::is_fifo(h.zem2w() / "LOG.ZEM"));
 }
 
 TEST(Startup, IndexIsNotRecomputedOnTheSameDay) {

@@ -370,6 +370,9 @@ TEST(AutoUpdate, TheScreenAndZemUpdateWriteTheSameFiles) {
 
         auto a = FilesUnder(cli.zem2w());
         auto b = FilesUnder(gui.zem2w());
+        // The window still holds the workspace: its lock file names it.
+        a.erase("LOCK.ZEM");
+        b.erase("LOCK.ZEM");
         // The log names the start list with its path, which is each copy's own.
         for (auto* files : {&a, &b}) {
             const std::string dir = (files == &a ? cli : gui).zem2w().parent_path().string();

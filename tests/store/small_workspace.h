@@ -56,4 +56,15 @@ inline std::string WriteSmallWorkspace(const TempDir& dir, int symbols) {
     return dir.Path("ZEM2W/START.ZEM");
 }
 
+// A Dow Jones daily quote line for the small workspace's update day (05/25/26) with volume 1,000.
+inline std::string DailyQuote(const std::string& sym, const std::string& close) {
+    std::string line = sym;
+    line.resize(9, ' ');
+    line += "05/25/26";
+    line.resize(48, ' ');
+    line += close;
+    line.resize(60, ' ');
+    return line + "1,000\r\n";
+}
+
 }  // namespace zem::testing_support

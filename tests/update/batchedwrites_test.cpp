@@ -2,6 +2,7 @@
 #include "update/batchedwrites.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "update_fixture.h"
 
@@ -39,16 +40,30 @@ TEST(BatchedWrites, PendingUntilCommitReadFromThePendingCopyThenInPlace) {
     EXPECT_EQ(files, 3u);  // no temporary file is left behind
 }
 
-TEST(BatchedWrites, AFileThatCannotBeReplacedIsNamed) {
+TEST(BatchedWrites, OnlyARegularFileTheUserMayWriteIsReplaced) {
     TempRoot root;
     root.Write("dir/keep", "");
+    root.Write("pipe", "");
+    root.Write("readonly", "old");
     DiskFileSystem disk;
     Store st;
     st.fs = &disk;
     BatchedDiskWrites batch(st);
-    ASSERT_TRUE(st.fs->WriteFileAtomic(root.Path("dir"), "x"));  // a directory stands there
-    EXPECT_EQ(batch.Commit(), std::vector<std::string>{root.Path("dir")});
+    EXPECT_FALSE(st.fs->WriteFileAtomic(root.Path("dir"), "x"));  // a directory stands there
+    // Files that become a pipe or read-only while their rewrite is pending stay as they are.
+    ASSERT_TRUE(st.fs->WriteFileAtomic(root.Path("pipe"), "x"));
+    ASSERT_TRUE(st.fs->WriteFileAtomic(root.Path("readonly"), "x"));
+    std::filesystem::remove(root.Path("pipe"));
+    ASSERT_EQ(::mkfifo(root.Path("pipe").c_str(), 0666), 0);
+    std::filesystem::permissions(root.Path("readonly"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(batch.Commit(), (std::vector<std::string>{root.Path("pipe"), root.Path("readonly")}));
     EXPECT_TRUE(root.Exists("dir/keep"));
+    EXPECT_TRUE(std::filesystem::is_fifo(root.Path("pipe")));
+    EXPECT_EQ(root.Read("readonly"), "old");
+    EXPECT_FALSE(st.fs->WriteFileAtomic(root.Path("readonly"), "x"));
+    std::size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(root.Path())) (void)e, ++entries;
+    EXPECT_EQ(entries, 3u);  // no temporary left behind
 }
 
 TEST(BatchedWrites, AnInjectedFileSystemKeepsItsOwnBehaviour) {
