@@ -123,8 +123,16 @@ struct Bench {
     }
 };
 
+// The bench's window lives while the QApplication does: main drops it before the application
+// goes, since a widget destroyed after QApplication crashes the exit.
+std::unique_ptr<Bench>& BenchSlot() {
+    static std::unique_ptr<Bench> b;
+    return b;
+}
+
 Bench& TheBench() {
-    static std::unique_ptr<Bench> b = std::make_unique<Bench>();
+    auto& b = BenchSlot();
+    if (!b) b = std::make_unique<Bench>();
     return *b;
 }
 
@@ -193,5 +201,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    BenchSlot().reset();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "store/access.h"
@@ -147,10 +148,19 @@ void RunJob(BenchWorkspace& ws, int type) {
 }
 
 // The argument is the cache size: 520 reads the file once, 52 once per window of 52 symbols.
+// Each iteration updates a fresh workspace: a second run over the same quotes would find every
+// day already written and write nothing. Building the workspace is not timed.
 void BM_DailyUpdate520Symbols100kLines(benchmark::State& state) {
-    BenchWorkspace ws(static_cast<int>(state.range(0)));
-    ws.DailyQuotes();
-    for (auto _ : state) RunJob(ws, kDailyUpdate);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ws = std::make_unique<BenchWorkspace>(static_cast<int>(state.range(0)));
+        ws->DailyQuotes();
+        state.ResumeTiming();
+        RunJob(*ws, kDailyUpdate);
+        state.PauseTiming();
+        ws.reset();
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_DailyUpdate520Symbols100kLines)
     ->Arg(520)
@@ -159,9 +169,16 @@ BENCHMARK(BM_DailyUpdate520Symbols100kLines)
     ->Iterations(5);
 
 void BM_HistoricalUpdate520Symbols520Days(benchmark::State& state) {
-    BenchWorkspace ws;
-    ws.HistoricalQuotes();
-    for (auto _ : state) RunJob(ws, kHistoricalUpdate);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ws = std::make_unique<BenchWorkspace>();
+        ws->HistoricalQuotes();
+        state.ResumeTiming();
+        RunJob(*ws, kHistoricalUpdate);
+        state.PauseTiming();
+        ws.reset();
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_HistoricalUpdate520Symbols520Days)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -62,6 +62,7 @@ bool ComputeColumn(Store& st, Engine& eng, int column, int tableSymbol) {
 void ComputeTable(Store& st, Engine& eng) {
     if (eng.columns != st.maxColumns || eng.columnWork.empty()) eng.Allocate(st.maxColumns);
     eng.comparisonSeen = false;
+    eng.comparisonsThrough = -1;
     eng.directional = {};
     eng.series.Forget();
     const int tableSymbol = st.currentSymbol;

@@ -77,6 +77,7 @@ struct Engine {
     DirectionalIndexes directionalIndexes;
     DaySeries series;             // the selected record's days, see ColumnContext
     bool comparisonSeen = false;  // a comparison column was computed in this run
+    int comparisonsThrough = -1;  // the last column a run of comparison columns has filled
     int stockHeader = 0;          // set by kinds that show the stock; cleared by users
 
     // Row c of ColumnWork / ColumnResults (kRowLength cells).

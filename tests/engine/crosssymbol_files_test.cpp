@@ -77,5 +77,51 @@ TEST(CrossSymbolFiles, EachSymbolIsReadOncePerColumnAndValuesMatchOneWindow) {
     EXPECT_EQ(small.disk.stockReads, before);
 }
 
+// A symbol table: adjacent comparison columns walk the group together, so a cache window smaller
+// than the list is loaded once for all of them; a comparison after another kind walks it again.
+// Each column's cells are those it has computed alone.
+TEST(CrossSymbolFiles, AdjacentComparisonsReadEachStockFileOnce) {
+    DiskWorkspace small(kSymbols, 5, Ragged);
+    DiskWorkspace whole(kSymbols, 52, Ragged);
+    ASSERT_TRUE(small.loaded && whole.loaded);
+    const std::array<std::int16_t, kColumnParams> table[] = {
+        Params(kPriceComparison, {{6, 260}, {7, 260}, {5, 2}, {3, 260}, {4, 260}, {2, 2}}),
+        Params(kPriceComparison, {{6, 241}, {7, 260}, {5, 2}, {3, 260}, {4, 260}, {2, 2}}),
+        Params(kVolumeComparison, {{6, 1}, {7, 260}, {5, 1}, {3, 200}, {4, 260}, {2, 0}}),
+        Params(kPeComparison, {{6, 1}, {7, 260}, {5, 0}, {3, 250}, {4, 260}, {2, 2}}),
+        Params(kEarningsComparison, {{6, 100}, {7, 200}, {5, 2}, {3, 260}, {4, 260}, {2, 2}}),
+        Params(kColumnMath, {{5, 0}, {6, 1}, {7, 2}}),
+        Params(kPriceComparison, {{6, 1}, {7, 20}, {5, 0}, {3, 250}, {4, 260}, {2, 1}}),
+    };
+    constexpr int kColumns = static_cast<int>(std::size(table));
+    for (int c = 0; c < small.st.maxColumns; ++c) {
+        auto& def = small.st.columns[static_cast<std::size_t>(c)];
+        def = ColumnDef{};
+        if (c < kColumns)
+            std::copy(table[c].begin(), table[c].end(), def.params);
+        else
+            def.params[0] = kNull;
+    }
+    small.st.currentTable = 0;
+    SelectSymbol(small.st, SelectMode::kLoad, 7);
+    const int before = small.disk.stockReads;
+    ComputeTable(small.st, small.eng);
+    // Two walks over the group (13 rows: the twelve symbols and the index), each ending in the
+    // table symbol's window of five.
+    EXPECT_EQ(small.disk.stockReads - before, 2 * (kSymbols + 5));
+    EXPECT_EQ(small.st.heldSymbol, 7);
+    for (int c = 0; c < kColumns; ++c) {
+        SCOPED_TRACE(c);
+        if (table[c][0] == kColumnMath) continue;  // reads its neighbours, not the records
+        whole.Compute(table[c], 7);
+        const auto alone = Cells(whole.eng, kSymbols + 4);
+        const auto row = small.eng.Work(c);
+        EXPECT_EQ(std::vector<std::int32_t>(row.begin(), row.begin() + kSymbols + 4), alone);
+        const auto results = small.eng.Results(c);
+        EXPECT_EQ(std::vector<std::int32_t>(results.begin(), results.begin() + kSymbols + 1),
+                  std::vector<std::int32_t>(alone.begin(), alone.begin() + kSymbols + 1));
+    }
+}
+
 }  // namespace
 }  // namespace zem::family_test

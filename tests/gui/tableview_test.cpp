@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "app/menus.h"
 #include "chart/graphscreen.h"
@@ -17,6 +18,7 @@
 #include "harness.h"
 #include "platform/surface.h"
 #include "screens/analysisscreen.h"
+#include "store/filesystem.h"
 #include "store/log.h"
 #include "store/tablefile.h"
 #include "tables/tableviewscreen.h"
@@ -37,9 +39,11 @@ TableViewScreen& View(Program& p) {
     return *static_cast<TableViewScreen*>(p.screens.Find(ScreenTableView));
 }
 
-bool IsComparison(Program& p, int table) {
-    return ColumnOf(p.store, table, 0).params[0] >= kPriceComparison;
+bool IsComparisonColumn(Program& p, int table, int column) {
+    return ColumnOf(p.store, table, column).params[0] >= kPriceComparison;
 }
+
+bool IsComparison(Program& p, int table) { return IsComparisonColumn(p, table, 0); }
 
 int FirstComparisonTable(Program& p) {
     for (int t = 0; t <= p.store.lastTable; ++t)
@@ -211,6 +215,44 @@ TEST(TableView, SymbolStepsWrapThroughTheIndex) {
 }
 
 // 40 demo symbols in groups of 15: 1-15, 16-30, and 31-40 with the index row.
+class CountingReads : public DiskFileSystem {
+  public:
+    std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes) override {
+        if (path.ends_with(".DAT")) ++reads[path];
+        return DiskFileSystem::ReadFile(path, maxBytes);
+    }
+    std::map<std::string, int> reads;
+};
+
+// A cache of five and one group of all 40 symbols: opening the comparison table (five
+// comparison columns) walks eight cache windows, and reads each stock file once, not once per
+// column.
+TEST(TableView, OpeningASymbolTableReadsEachStockFileOnce) {
+    Harness h([](const std::filesystem::path& zem2w) {
+        std::ifstream in(zem2w / "START.ZEM", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text.replace(text.find("#24=052"), 7, "#24=005");
+        std::ofstream(zem2w / "START.ZEM", std::ios::binary | std::ios::trunc)
+            << text << "#31=040\r\n";
+    });
+    Program& p = h.Start();
+    ASSERT_EQ(p.store.cacheSize, 5);
+    ASSERT_EQ(p.store.symbolRows, 40);
+    const int table = FirstComparisonTable(p);
+    int comparisons = 0;
+    while (comparisons < p.store.maxColumns && IsComparisonColumn(p, table, comparisons))
+        ++comparisons;
+    ASSERT_GE(comparisons, 2);
+    CountingReads counting;
+    p.store.fs = &counting;
+    p.store.currentTable = table;
+    h.Command(AnalysisScreen::kShowTable);
+    p.store.fs = nullptr;
+    ASSERT_EQ(p.app.screenId, ScreenTableView);
+    EXPECT_EQ(counting.reads.size(), 40u);
+    for (const auto& [path, n] : counting.reads) EXPECT_EQ(n, 1) << path;
+}
+
 TEST(TableView, GroupsStepAndLeaveAtTheEnds) {
     Harness h([](const std::filesystem::path& zem2w) {
         std::ofstream(zem2w / "START.ZEM", std::ios::app | std::ios::binary) << "#31=015\r\n";
