@@ -1,6 +1,7 @@
 // zem graph: draws one table for one symbol as the graph screen does and writes the picture to
 // a PNG file, or the printed page to a PDF file (the file type follows the extension). The drawing
-// itself lives with the workstation (chart/graphrender.h); a build without it says so.
+// itself lives with the workstation (chart/graphrender.h), so this command is built into the
+// renderer program (cli/graph/main.cpp) that zem runs for it, not into zem.
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -87,7 +88,6 @@ int RunGraph(const Args& args, std::ostream& out, std::ostream& err) {
     st.currentSymbol = symbol;
     if (range >= 0) st.rangeIndex = range;
 
-#ifdef ZEM_WITH_GUI
     // Only a regular file is replaced (through a link, its target): a device or a pipe named by
     // --out stays as it is, and the run never waits on one.
     if (!disk::MayReplace(disk::RewriteTarget(request.outPath))) {
@@ -104,11 +104,6 @@ int RunGraph(const Args& args, std::ostream& out, std::ostream& err) {
     }
     if (rendered != kRenderOk) return Fail(err, error);
     return kExitOk;
-#else
-    // Not a usage error: the command is right, this build cannot carry it out.
-    err << "zem graph: this build has no graph renderer (built without the workstation)\n";
-    return kExitFailed;
-#endif
 }
 
 }  // namespace zem::cli

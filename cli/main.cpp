@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/commands.h"
+#include "cli/graphprogram.h"
 #include "zem/version.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr Command kCommands[] = {
      "--start FILE --type daily|holiday|historical|script "
      "[--source dowjones|compuserve|genie|prodigy|other] [--quiet] [--root DIR]"},
     {"date", zem::cli::RunDate, "--start FILE (--show | --step N) [--root DIR]"},
-    {"graph", zem::cli::RunGraph,
+    {"graph", zem::cli::RunGraphProgram,
      "--start FILE --table T --symbol S --out FILE.png|FILE.pdf [--range 520|390|260|130] [--size "
      "WxH] "
      "[--root DIR]"},

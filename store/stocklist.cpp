@@ -23,23 +23,20 @@ constexpr std::size_t kLastColumn = 36;
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
-// Lines ended by LF or CR (and NUL in the fixed-column form), at most 80 characters; an
-// unterminated last line counts.
-std::vector<std::string_view> ListLines(std::string_view text) {
-    return SplitTextLines(text, kListLineMax, true);
-}
-
 // "NAME DAT ..." (mode R) or "NAME PRO ..." (mode P) of a directory listing.
+// Read in place, as the line with its runs of blanks collapsed: the first word (at most
+// kSymbolLength, not starting with a digit), then the marker followed by a blank.
 bool ListingSymbol(std::string_view line, std::string_view marker, StockListEntry& entry) {
-    const std::string collapsed = CollapseBlanks(line);
-    const std::size_t blank = collapsed.find(' ');
-    if (blank == std::string::npos || blank == 0 || blank > kSymbolLength) return false;
-    if (collapsed.compare(blank + 1, marker.size(), marker) != 0) return false;
-    if (collapsed.size() <= blank + 1 + marker.size() ||
-        collapsed[blank + 1 + marker.size()] != ' ')
-        return false;
-    if (IsDigit(collapsed[0])) return false;
-    entry.symbol = collapsed.substr(0, blank);
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    const std::size_t blank = line.find(' ', first);
+    if (blank == std::string_view::npos || blank - first > kSymbolLength) return false;
+    const std::size_t at = line.find_first_not_of(' ', blank);
+    if (at == std::string_view::npos || line.substr(at, marker.size()) != marker) return false;
+    const std::size_t after = at + marker.size();
+    if (after >= line.size() || line[after] != ' ') return false;
+    if (IsDigit(line[first])) return false;
+    entry.symbol = std::string(line.substr(first, blank - first));
     return true;
 }
 
@@ -65,30 +62,43 @@ std::string CollapseBlanks(std::string_view line) {
     return out;
 }
 
+StockListReader::StockListReader(std::string_view text, int dataMode)
+    : lines_(text, kListLineMax, /*keepTail=*/true), dataMode_(dataMode) {}
+
+bool StockListReader::Next(StockListEntry& entry) {
+    if (count_ == kMaxListSymbols) return false;
+    std::string_view line;
+    while (lines_.Next(line)) {
+        entry = StockListEntry{};
+        if (Yields(line, entry)) {
+            ++count_;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool StockListReader::Yields(std::string_view line, StockListEntry& entry) {
+    if (dataMode_ == kModeM) return FixedColumnSymbol(line, entry);
+    if (dataMode_ == kModeT) {
+        std::string collapsed = CollapseBlanks(line);
+        if (collapsed.empty()) return false;
+        if (!titleSeen_) {  // the first non-empty line is a title
+            titleSeen_ = true;
+            return false;
+        }
+        if (IsDigit(collapsed[0])) return false;
+        entry.symbol = collapsed.substr(0, kSymbolLength);
+        return true;
+    }
+    return ListingSymbol(line, dataMode_ == kModeP ? "PRO" : "DAT", entry);
+}
+
 std::vector<StockListEntry> ParseStockList(std::string_view text, int dataMode) {
     std::vector<StockListEntry> entries;
-    bool firstSeen = false;  // mode T: the first non-empty line is a title
-    for (const std::string_view line : ListLines(text)) {
-        if (entries.size() == static_cast<std::size_t>(kMaxListSymbols)) break;
-        StockListEntry entry;
-        bool yields = false;
-        if (dataMode == kModeM) {
-            yields = FixedColumnSymbol(line, entry);
-        } else if (dataMode == kModeT) {
-            std::string collapsed = CollapseBlanks(line);
-            if (collapsed.empty()) continue;
-            if (!firstSeen) {
-                firstSeen = true;
-                continue;
-            }
-            if (IsDigit(collapsed[0])) continue;
-            entry.symbol = collapsed.substr(0, kSymbolLength);
-            yields = true;
-        } else {
-            yields = ListingSymbol(line, dataMode == kModeP ? "PRO" : "DAT", entry);
-        }
-        if (yields) entries.push_back(std::move(entry));
-    }
+    StockListReader reader(text, dataMode);
+    StockListEntry entry;
+    while (reader.Next(entry)) entries.push_back(std::move(entry));
     return entries;
 }
 
@@ -109,8 +119,13 @@ void PrepareForeignRecord(Store& st, int symbol, const StockListEntry& entry) {
 int ReadStockList(Store& st, bool blankCacheWindow) {
     const auto text = FilesOf(st).ReadFile(SlotPath(st, kStockList), file_limit::kStockList);
     if (!text) return st.status = 4;
+    // Read up to the end of the names window, once the first load has counted the list: the
+    // symbols after it are not looked at, and a list of thousands costs a window what one of
+    // hundreds does.
     int symbol = 0;
-    for (const StockListEntry& entry : ParseStockList(*text, st.dataMode)) {
+    StockListReader reader(*text, st.dataMode);
+    StockListEntry entry;
+    while (reader.Next(entry)) {
         ++symbol;
         st.stockCount = std::max(st.stockCount, symbol);
         if (InNamesWindow(st, symbol)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/store.h"
+#include "store/textlines.h"
 
 namespace zem {
 
@@ -18,6 +19,24 @@ struct StockListEntry {
     std::string name;    // mode M: the 16 name columns; otherwise empty
     int fields = 0;      // mode M: fields per data record (5 or 7)
     int fileNumber = 0;  // mode M: the data file is "F" + fileNumber + ".DAT"
+};
+
+// The symbols a list yields in data mode dataMode, one at a time in order (at most
+// kMaxListSymbols), so that a reader can stop at the symbols it needs.
+class StockListReader {
+  public:
+    // text must outlive the reader.
+    StockListReader(std::string_view text, int dataMode);
+    // The next symbol, or false at the end of the list.
+    bool Next(StockListEntry& entry);
+
+  private:
+    bool Yields(std::string_view line, StockListEntry& entry);
+
+    TextLines lines_;
+    int dataMode_;
+    int count_ = 0;
+    bool titleSeen_ = false;  // mode T
 };
 
 // The symbols a list yields in data mode dataMode, in order (at most kMaxListSymbols).

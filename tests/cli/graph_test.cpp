@@ -97,5 +97,16 @@ TEST_F(ZemGraph, AFileThatCannotBeWrittenIsAFailureNotAUsageError) {
     }
 }
 
+// zem loads no Qt library: the graph is drawn by a program of its own, which zem runs and whose
+// exit status and output it passes on (the tests above go through it).
+TEST(ZemStart, ZemItselfLinksNoQt) {
+    TempDir dir;
+    const std::string out = dir.Path("ldd.out");
+    ASSERT_EQ(std::system(("ldd " + std::string(ZEM_EXE) + " >" + out + " 2>&1").c_str()), 0);
+    const std::string libraries = ReadAll(out);
+    EXPECT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+    EXPECT_EQ(libraries.find("libQt"), std::string::npos) << libraries;
+}
+
 }  // namespace
 }  // namespace zem
