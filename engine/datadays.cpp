@@ -3,17 +3,28 @@
 #include <algorithm>
 
 #include "engine/kinds.h"
+#include "engine/vectorpath.h"
 
 namespace zem {
 
 namespace {
 
 // Rows first .. last - 1 from ring day `day` on, without passing the ring's end.
-void DecodeRows(const StockRecord& rec, int first, int last, int day, DaySeries& s) {
+ZEM_LOOP_BODY void DecodeRowsBody(const StockRecord& rec, int first, int last, int day,
+                                  DaySeries& s) {
     for (int r = first, p = day; r < last; ++r, ++p) {
         s.close[static_cast<std::size_t>(r)] = CloseAt(rec, p);
         s.volume[static_cast<std::size_t>(r)] = VolumeAt(rec, p);
     }
+}
+
+void DecodeRowsGeneric(const StockRecord& rec, int first, int last, int day, DaySeries& s) {
+    DecodeRowsBody(rec, first, last, day, s);
+}
+
+ZEM_AVX2_COPY void DecodeRowsAvx2(const StockRecord& rec, int first, int last, int day,
+                                  DaySeries& s) {
+    DecodeRowsBody(rec, first, last, day, s);
 }
 
 // The days with data of rows 0 .. kDays - 1.
@@ -38,15 +49,17 @@ void CollectDataDays(DaySeries& s) {
 
 }  // namespace
 
-void DecodeSeries(const StockRecord& rec, int symbol, int oldestDay, DaySeries& s) {
+void DecodeSeries(const StockRecord& rec, int symbol, int oldestDay, DaySeries& s,
+                  VectorPath path) {
     s.record = &rec;
     s.symbol = symbol;
     s.oldestDay = oldestDay;
     s.extremesWindow = 0;
     // Two straight segments: the oldest day to the ring's end, then its start.
     const int wrap = kDays - oldestDay;
-    DecodeRows(rec, 0, wrap, oldestDay, s);
-    DecodeRows(rec, wrap, kDays, 0, s);
+    const auto decode = path == VectorPath::kAvx2 ? DecodeRowsAvx2 : DecodeRowsGeneric;
+    decode(rec, 0, wrap, oldestDay, s);
+    decode(rec, wrap, kDays, 0, s);
     s.volumeSums = false;
     CollectDataDays(s);
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/vectorpath.h"
 #include "store/records.h"
 
 namespace zem {
@@ -49,8 +50,10 @@ struct DaySeries {
     void Forget() { record = nullptr; }
 };
 
-// Decodes day `oldestDay` onwards (0 <= oldestDay < kDays) of `rec` into `s`.
-void DecodeSeries(const StockRecord& rec, int symbol, int oldestDay, DaySeries& s);
+// Decodes day `oldestDay` onwards (0 <= oldestDay < kDays) of `rec` into `s`, with the given
+// copy of the decoding loop.
+void DecodeSeries(const StockRecord& rec, int symbol, int oldestDay, DaySeries& s,
+                  VectorPath path = VectorPath::kGeneric);
 
 // Fills the volume sums of the days with data of a decoded series (from its record).
 void AddVolumeSums(DaySeries& s);

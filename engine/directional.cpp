@@ -10,6 +10,7 @@
 
 #include "engine/datadays.h"
 #include "engine/families.h"
+#include "engine/vectorpath.h"
 #include "engine/helpers.h"
 #include "engine/quotient.h"
 
@@ -34,8 +35,8 @@ struct RawMovements {
     std::array<std::int32_t, kDays> minus;
 };
 
-void CollectRawMovements(const DaySeries& series, std::size_t span, std::size_t values,
-                         RawMovements& raw) {
+ZEM_LOOP_BODY void CollectRawMovementsBody(const DaySeries& series, std::size_t span,
+                                           std::size_t values, RawMovements& raw) {
     const std::int32_t* high = series.high.data();
     const std::int32_t* low = series.low.data();
     const std::int32_t* close = series.days.close.data();
@@ -55,6 +56,24 @@ void CollectRawMovements(const DaySeries& series, std::size_t span, std::size_t 
         raw.plus[j] = (up & rising) * 100;
         raw.minus[j] = (down & ~rising) * 100;
     }
+}
+
+void CollectRawMovementsGeneric(const DaySeries& series, std::size_t span, std::size_t values,
+                                RawMovements& raw) {
+    CollectRawMovementsBody(series, span, values, raw);
+}
+
+ZEM_AVX2_COPY void CollectRawMovementsAvx2(const DaySeries& series, std::size_t span,
+                                           std::size_t values, RawMovements& raw) {
+    CollectRawMovementsBody(series, span, values, raw);
+}
+
+void CollectRawMovements(VectorPath path, const DaySeries& series, std::size_t span,
+                         std::size_t values, RawMovements& raw) {
+    if (path == VectorPath::kAvx2)
+        CollectRawMovementsAvx2(series, span, values, raw);
+    else
+        CollectRawMovementsGeneric(series, span, values, raw);
 }
 
 // The three series from one pass over the days with data, each smoothed as SimpleAverage smooths
@@ -78,7 +97,7 @@ void ComputeMovementSeries(ColumnContext& ctx, int w, int m) {
     if (count <= span) return;
     const std::size_t values = count - span;
     RawMovements raw;
-    CollectRawMovements(series, span, values, raw);
+    CollectRawMovements(ctx.eng.vectorPath, series, span, values, raw);
     const auto rowOf = [&](std::size_t j) { return static_cast<std::size_t>(days.rowOf[span + j]); };
     if (m < 2) {
         for (std::size_t j = 0; j < values; ++j) {

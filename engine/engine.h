@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/datadays.h"
+#include "engine/vectorpath.h"
 #include "store/records.h"
 
 namespace zem {
@@ -78,6 +79,7 @@ struct Engine {
     DaySeries series;             // the selected record's days, see ColumnContext
     bool comparisonSeen = false;  // a comparison column was computed in this run
     int comparisonsThrough = -1;  // the last column a run of comparison columns has filled
+    VectorPath vectorPath = HostVectorPath();  // which copy of the widest loops runs
     int stockHeader = 0;          // set by kinds that show the stock; cleared by users
 
     // Row c of ColumnWork / ColumnResults (kRowLength cells).

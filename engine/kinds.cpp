@@ -165,7 +165,7 @@ const DaySeries& ColumnContext::Series() {
     // lastPos is never negative, so row 0's day lies in the ring; kept there regardless.
     const int oldest = ((DayOfRow(0) % kDays) + kDays) % kDays;
     if (s.record != &rec || s.symbol != st.heldSymbol || s.oldestDay != oldest)
-        DecodeSeries(rec, st.heldSymbol, oldest, s);
+        DecodeSeries(rec, st.heldSymbol, oldest, s, eng.vectorPath);
     return s;
 }
 

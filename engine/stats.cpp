@@ -21,7 +21,7 @@ struct Summary {
 // stands and taken out again by the count, and can never lower the minimum below its start
 // (kNoData); only the maximum must pass over it. So the loop has no branch, and at the full
 // ring's fixed length the compiler vectorises it.
-inline Summary Summarize(std::span<const std::int32_t> v, int rows) {
+ZEM_LOOP_BODY Summary Summarize(std::span<const std::int32_t> v, int rows) {
     std::int64_t all = 0;
     int missing = 0;
     std::int32_t low = kNoData;
@@ -36,8 +36,16 @@ inline Summary Summarize(std::span<const std::int32_t> v, int rows) {
     return {all - std::int64_t{missing} * kNoData, rows - missing, low, high};
 }
 
-Summary SummarizeRow(std::span<const std::int32_t> v, int rows) {
+Summary SummarizeRowGeneric(std::span<const std::int32_t> v, int rows) {
     return rows == kDays ? Summarize(v, kDays) : Summarize(v, rows);
+}
+
+ZEM_AVX2_COPY Summary SummarizeRowAvx2(std::span<const std::int32_t> v, int rows) {
+    return rows == kDays ? Summarize(v, kDays) : Summarize(v, rows);
+}
+
+Summary SummarizeRow(VectorPath path, std::span<const std::int32_t> v, int rows) {
+    return path == VectorPath::kAvx2 ? SummarizeRowAvx2(v, rows) : SummarizeRowGeneric(v, rows);
 }
 
 }  // namespace
@@ -50,7 +58,7 @@ void ColumnStats(const Store& st, Engine& eng, int column, int code, int rowCoun
     auto work = eng.Work(column);
     auto results = eng.Results(column);
     const auto source = code >= kPriceComparison ? results : work;
-    const auto [sum, count, low, summaryHigh] = SummarizeRow(source, rows);
+    const auto [sum, count, low, summaryHigh] = SummarizeRow(eng.vectorPath, source, rows);
     std::int32_t high = summaryHigh;
     const std::int32_t average = count > 0 ? ClampToCell(sum / count) : kNoData;
 
