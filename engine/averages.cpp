@@ -40,6 +40,10 @@ void SimpleAverage(std::span<std::int32_t> x, int rowCount, int n) {
     }
 }
 
+constexpr int kBoundedWeightedDays = 2047;
+static_assert(std::int64_t{kBoundedWeightedDays} * (kBoundedWeightedDays + 1) / 2 <
+              (std::int64_t{1} << 21));
+
 void WeightedAverage(std::span<std::int32_t> x, int rowCount, int n) {
     if (n < 2 || rowCount <= 0) return;
     // Each row's window is the n most recent values at rows 1..r (row 0 never contributes),
@@ -51,6 +55,10 @@ void WeightedAverage(std::span<std::int32_t> x, int rowCount, int n) {
     std::int64_t weighted = 0;
     std::int64_t plain = 0;
     std::int64_t weights = 0;
+    // weighted is the exact weighted sum of 32-bit cells whose weights add up to at most
+    // n (n + 1) / 2: up to 2047 days that is below 2^21, so weighted stays below 2^52 and
+    // divides as BoundedQuotient.
+    const bool bounded = n <= kBoundedWeightedDays;
     for (int r = 1; r < rowCount; ++r) {
         const std::int32_t v = x[r];
         if (v == kNoData) continue;
@@ -66,7 +74,8 @@ void WeightedAverage(std::span<std::int32_t> x, int rowCount, int n) {
         if (r < n - 1 && r < 50) {
             x[r] = kNoData;
         } else {
-            x[r] = ClampToCell(Quotient(weighted, weights));
+            x[r] = ClampToCell(bounded ? BoundedQuotient(weighted, weights)
+                                       : Quotient(weighted, weights));
         }
     }
     x[0] = kNoData;

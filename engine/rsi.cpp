@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/datadays.h"
 #include "engine/families.h"
 #include "engine/quotient.h"
 
 namespace zem {
+
+static_assert(std::int64_t{2} * kCloseMagnitude * kDays * 10000 < (std::int64_t{1} << 52));
 
 void WilderRsi(ColumnContext& ctx) {
     const int n = ctx.Param(3);
@@ -52,7 +55,9 @@ void WilderRsi(ColumnContext& ctx) {
         const std::size_t from = taken - static_cast<std::size_t>(n);
         const std::int64_t up = upSum[taken] - upSum[from];
         const std::int64_t total = totalSum[taken] - totalSum[from];
-        row[r] = total != 0 ? ClampToCell(Quotient(up * 10000, total)) : kNoData;
+        // A change of two closes is below 2 x kCloseMagnitude, so a sum of at most 519 of them
+        // times 10000 lies below 2^52 and divides as BoundedQuotient.
+        row[r] = total != 0 ? ClampToCell(BoundedQuotient(up * 10000, total)) : kNoData;
     }
 }
 
