@@ -78,6 +78,12 @@ bool StockListReader::Next(StockListEntry& entry) {
     return false;
 }
 
+void StockListReader::ResumeAt(int count, std::size_t position, bool titleSeen) {
+    count_ = count;
+    lines_.ResumeAt(position);
+    titleSeen_ = titleSeen;
+}
+
 bool StockListReader::Yields(std::string_view line, StockListEntry& entry) {
     if (dataMode_ == kModeM) return FixedColumnSymbol(line, entry);
     if (dataMode_ == kModeT) {
@@ -116,16 +122,51 @@ void PrepareForeignRecord(Store& st, int symbol, const StockListEntry& entry) {
 
 }  // namespace
 
+namespace {
+
+// The marks of this text: kept when the list is the one marked before, else started anew.
+Store::StockListMarks& MarksFor(Store& st, const std::string& text) {
+    Store::StockListMarks& marks = st.stockListMarks;
+    if (marks.dataMode != st.dataMode || marks.namesSize != st.namesSize || marks.text != text) {
+        marks = {};
+        marks.text = text;
+        marks.dataMode = st.dataMode;
+        marks.namesSize = st.namesSize;
+    }
+    return marks;
+}
+
+// Notes where window k begins when the reader stands at its first symbol for the first time.
+void MarkWindow(Store::StockListMarks& marks, const StockListReader& reader) {
+    if (marks.namesSize < 1 || reader.count() % marks.namesSize != 0) return;
+    const auto window = static_cast<std::size_t>(reader.count() / marks.namesSize);
+    if (window != marks.windowAt.size()) return;
+    marks.windowAt.push_back(reader.position());
+    marks.titleSeenAt.push_back(reader.titleSeen());
+}
+
+}  // namespace
+
 int ReadStockList(Store& st, bool blankCacheWindow) {
     const auto text = FilesOf(st).ReadFile(SlotPath(st, kStockList), file_limit::kStockList);
     if (!text) return st.status = 4;
     // Read up to the end of the names window, once the first load has counted the list: the
-    // symbols after it are not looked at, and a list of thousands costs a window what one of
-    // hundreds does.
+    // symbols after it are not looked at. An unchanged list is read from the names window's
+    // first symbol on, as the symbols before it only count towards stockCount, which the
+    // first load has counted. So a list of thousands costs a window what one of hundreds does.
+    Store::StockListMarks& marks = MarksFor(st, *text);
+    StockListReader reader(marks.text, st.dataMode);
     int symbol = 0;
-    StockListReader reader(*text, st.dataMode);
+    if (st.cacheLoadedOnce && st.namesSize > 0 && st.namesFirst >= 1) {
+        const auto window = static_cast<std::size_t>((st.namesFirst - 1) / st.namesSize);
+        if (window < marks.windowAt.size()) {
+            symbol = static_cast<int>(window) * st.namesSize;
+            reader.ResumeAt(symbol, marks.windowAt[window], marks.titleSeenAt[window]);
+            st.stockCount = std::max(st.stockCount, symbol);
+        }
+    }
     StockListEntry entry;
-    while (reader.Next(entry)) {
+    for (MarkWindow(marks, reader); reader.Next(entry); MarkWindow(marks, reader)) {
         ++symbol;
         st.stockCount = std::max(st.stockCount, symbol);
         if (InNamesWindow(st, symbol)) {

@@ -29,6 +29,12 @@ class StockListReader {
     StockListReader(std::string_view text, int dataMode);
     // The next symbol, or false at the end of the list.
     bool Next(StockListEntry& entry);
+    // Where the reader stands: the symbols read so far, the next line's byte, the title seen.
+    int count() const { return count_; }
+    std::size_t position() const { return lines_.position(); }
+    bool titleSeen() const { return titleSeen_; }
+    // Continues as a reader of the same text that stood at these would.
+    void ResumeAt(int count, std::size_t position, bool titleSeen);
 
   private:
     bool Yields(std::string_view line, StockListEntry& entry);

@@ -102,6 +102,15 @@ struct Store {
     int namesFirst = 1;
     int namesSize = 520;
     bool cacheLoadedOnce = false;        // the stock list has been read completely once
+    // Where each names window begins in the stock list as last read (stocklist.cpp), so that a
+    // window load of an unchanged list starts reading at its window.
+    struct StockListMarks {
+        std::string text;  // the list as last read
+        int dataMode = 0;
+        int namesSize = 0;
+        std::vector<std::size_t> windowAt;  // window k: the byte its symbol k x namesSize + 1 is read from
+        std::vector<bool> titleSeenAt;      // and whether the title line (mode T) lies before it
+    } stockListMarks;
     std::vector<StockRecord> cache;      // cacheSize records; slot (s - 1) % cacheSize
     std::vector<char> symbolTable;       // namesSize * 7 characters, blank-padded
     StockRecord workRecord{};

@@ -19,6 +19,9 @@ public:
                        bool keepTail = false);
     // The next line without its end, or false at the end of the text.
     bool Next(std::string_view& line);
+    // Where the next line begins; a reader resumed there reads the lines that follow.
+    std::size_t position() const { return pos_; }
+    void ResumeAt(std::size_t pos) { pos_ = pos < bytes_.size() ? pos : bytes_.size(); }
 
 private:
     std::string_view bytes_;

@@ -23,6 +23,11 @@ std::string Fixture(const char* name) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+std::string Trimmed(std::string_view s) {
+    const auto end = s.find_last_not_of(' ');
+    return std::string(s.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
 std::vector<std::string> Symbols(const std::vector<StockListEntry>& entries) {
     std::vector<std::string> out;
     for (const StockListEntry& e : entries) out.push_back(e.symbol);
@@ -96,6 +101,41 @@ TEST(ReadStockList, CountsSymbolsFillsTheTableAndBlanksTheCacheWindow) {
     ws.st.stockCount = 0;
     ASSERT_EQ(ReadStockList(ws.st), 0);
     EXPECT_EQ(ws.st.stockCount, 5);
+}
+
+// A window load after the first reads an unchanged list from its own window on; the names it
+// finds are those of a reading from the top, in any order of windows, and an edited list is
+// read anew.
+TEST(ReadStockList, WindowsOfAnUnchangedListMatchAReadingFromTheTop) {
+    for (const int mode : {kModeR, kModeT}) {
+        SCOPED_TRACE(mode);
+        StockWorkspace ws(mode, 5);
+        ASSERT_TRUE(ws.allocated);
+        ws.st.namesSize = 5;
+        ASSERT_TRUE(AllocateStore(ws.st, nullptr));
+        const auto listOf = [&](const std::string& prefix) {
+            std::string list = mode == kModeT ? "\r\nLIST TITLE\r\n" : "";
+            for (int i = 1; i <= 23; ++i) {
+                list += prefix + std::to_string(i) + (mode == kModeT ? "\r\n" : " DAT 3758\r\n");
+                if (i % 4 == 0) list += mode == kModeT ? "1994 NOTE\r\n\r\n" : "TOTAL 23 FILES\r\n";
+            }
+            return list;
+        };
+        ws.List(listOf("S"));
+        ASSERT_EQ(ReadStockList(ws.st), 0);
+        ws.st.cacheLoadedOnce = true;
+        for (const int first : {16, 1, 21, 6, 11, 21, 1}) {
+            ws.st.namesFirst = first;
+            ASSERT_EQ(ReadStockList(ws.st), 0);
+            for (int s = first; s < first + 5 && s <= 23; ++s)
+                EXPECT_EQ(Trimmed(SymbolEntry(ws.st, s)), "S" + std::to_string(s)) << s;
+        }
+        EXPECT_EQ(ws.st.stockCount, 23);
+        ws.List(listOf("T"));
+        ws.st.namesFirst = 11;
+        ASSERT_EQ(ReadStockList(ws.st), 0);
+        EXPECT_EQ(Trimmed(SymbolEntry(ws.st, 12)), "T12");
+    }
 }
 
 TEST(ReadStockList, ModeMPreparesFileNumberFieldsAndName) {
