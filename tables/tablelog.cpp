@@ -74,20 +74,13 @@ void SortSymbolRows(const Store& st, const Engine& eng, TableView& view, int opt
     const int n = std::min({st.stockCount - st.groupFirst, st.symbolRows - 1, kDays - 1});
     const auto results = eng.Results(k);
     auto value = [&](int entry) { return results[static_cast<std::size_t>(entry - st.groupFirst)]; };
+    // Rows of equal values keep their order: a stable sort, the order the exchanges of
+    // neighbours that the table view has always made end in, without their n^2 steps.
+    if (n < 1) return;
     auto& order = view.rowOrder;
-    for (bool exchanged = true; exchanged;) {
-        exchanged = false;
-        for (int i = 1; i <= n; ++i) {
-            const auto a = static_cast<std::size_t>(i - 1);
-            const auto b = static_cast<std::size_t>(i);
-            const std::int32_t va = value(order[a]);
-            const std::int32_t vb = value(order[b]);
-            if (descending ? va < vb : va > vb) {
-                std::swap(order[a], order[b]);
-                exchanged = true;
-            }
-        }
-    }
+    std::stable_sort(order.begin(), order.begin() + n + 1, [&](int a, int b) {
+        return descending ? value(a) > value(b) : value(a) < value(b);
+    });
 }
 
 TableView ComputeTableView(Store& st, Engine& eng) {
