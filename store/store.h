@@ -108,7 +108,7 @@ struct Store {
         std::string text;  // the list as last read
         int dataMode = 0;
         int namesSize = 0;
-        std::vector<std::size_t> windowAt;  // window k: the byte its symbol k x namesSize + 1 is read from
+        std::vector<std::size_t> windowAt;  // window k: the byte symbol k x namesSize + 1 starts
         std::vector<bool> titleSeenAt;      // and whether the title line (mode T) lies before it
     } stockListMarks;
     std::vector<StockRecord> cache;      // cacheSize records; slot (s - 1) % cacheSize
