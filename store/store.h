@@ -88,6 +88,9 @@ struct Store {
     int sysDay = 0;
     int lastPos = 0;
     int weekShift = 0;
+    // Trading days from the SystemDate up to the highest date ever reached (0: the date is the
+    // highest). A day reached for the first time starts without data; see store/datechange.h.
+    int highWaterGap = 0;
     std::array<int, 4> yearStart{};  // trading years sysYear-2, -1, 0, +1
     std::array<int, 4> leapYear{};
 

@@ -8,6 +8,7 @@
 #include "store/access.h"
 #include "store/calendar.h"
 #include "store/colorfile.h"
+#include "store/datechange.h"
 #include "store/filesystem.h"
 #include "store/log.h"
 #include "store/palette.h"
@@ -107,6 +108,7 @@ StartStatus StartReadParameterFile(Store& st) {
     if (ReadParameterFile(st) != 0)
         return FileError(st, kParmsFile, "Open Failed For Parameter File : ");
     CompleteYearStarts(st);
+    (void)CompleteInterruptedDateChange(st);  // a date step a kill cut short
     return {};
 }
 
