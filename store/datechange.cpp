@@ -224,7 +224,7 @@ bool CompleteInterruptedDateChange(Store& st) {
         LogLine(st, "*** Date Change Journal Damaged, Ignored : " + path);
         return false;
     }
-    if (st.dataMode == kModeR) (void)MoveStockFiles(st, *change);
+    if (st.dataMode == kModeR && !st.readOnlyOpen) (void)MoveStockFiles(st, *change);
     st.sysYear = change->after.sysYear;
     st.sysDay = change->after.sysDay;
     st.lastPos = change->after.lastPos;
@@ -232,9 +232,25 @@ bool CompleteInterruptedDateChange(Store& st) {
     st.highWaterGap = change->highWaterGap;
     st.weekShift = 0;
     CompleteYearStarts(st);
+    if (st.readOnlyOpen) {
+        st.unfinishedDateChange = std::make_shared<const DateChange>(*change);
+        return true;
+    }
     // Without the new date on disk the journal stays, and the next start tries again.
     if (WriteParameterFile(st) == 0) RemoveDateChangeJournal(st);
     LogLine(st, ">>> Interrupted Date Change Completed");
+    return true;
+}
+
+bool DecodeChangedStockFile(std::string_view bytes, const DateChange& change, StockRecord& rec) {
+    StockRecord work = rec;
+    StockFileFrameLine frameLine;
+    if (!DecodeStockFile(bytes, FileFrameOf(change.before), work, &frameLine)) return false;
+    if (ShiftsWeek(change) && frameLine.present && frameLine.year == change.after.sysYear &&
+        frameLine.yearStart == change.after.yearStart[2])
+        return DecodeStockFile(bytes, FileFrameOf(change.after), rec);
+    ApplyDateChange(change, work);
+    rec = work;
     return true;
 }
 

@@ -72,7 +72,13 @@ int MoveStockFiles(Store& st, const DateChange& change);
 
 // Run when the parameter file has been read: a journal left by a kill is carried out to its
 // end (stock files, parameter file with the new date, journal removed) and st takes the new
-// date. True when there was one.
+// date. An open that writes nothing (st.readOnlyOpen) takes the new date in memory only and
+// keeps the change in st.unfinishedDateChange, so that the cache moves each file as it loads.
+// True when there was one.
 bool CompleteInterruptedDateChange(Store& st);
+
+// Reads a stock file as it stands after the change: read in the before frame and changed, or,
+// when the change already rewrote it, as it is in the after frame.
+bool DecodeChangedStockFile(std::string_view bytes, const DateChange& change, StockRecord& rec);
 
 }  // namespace zem

@@ -4,16 +4,20 @@
 // journal and its date is completed by the next start.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "store/access.h"
 #include "store/calendar.h"
 #include "store/datechange.h"
 #include "store/parmfile.h"
 #include "store/small_workspace.h"
 #include "store/stockfile.h"
+#include "store/workspace.h"
 #include "update/datestep.h"
 #include "zem_runner.h"
 
@@ -261,6 +265,52 @@ TEST(ZemDays, TheNextStartCompletesADateChangeCutShortAfterItsJournal) {
     EXPECT_FALSE(fs::exists(cut.Path("ZEM2W/DATESTEP.ZEM")));
     EXPECT_NE(cut.Read("ZEM2W/LOG.ZEM").find(">>> Interrupted Date Change Completed"),
               std::string::npos);
+}
+
+// An open that must write nothing sees the change completed, in memory only.
+TEST(ZemDays, AnOpenThatWritesNothingSeesTheCutShortChangeCompletedInMemory) {
+    TempDir done, cut;
+    testing_support::WriteSmallWorkspace(done, 8);
+    testing_support::WriteSmallWorkspace(cut, 8);
+    Store st = DateOnDisk(cut);
+    const int steps = StepsToWeekShift(st) + 3;
+    DateChange change = BeginDateChange(st);
+    for (int i = 0; i < steps; ++i) {
+        IncreaseDate(st);
+        NoteDateStep(st, change, true);
+    }
+    ASSERT_EQ(RunZem("date --step " + std::to_string(steps) + " --start " +
+                         done.Path("ZEM2W/START.ZEM"),
+                     done.Path())
+                  .status,
+              0);
+    cut.Write("ZEM2W/DATESTEP.ZEM", EncodeDateChange(change));
+    for (int i = 1; i <= 3; ++i) {
+        const std::string name = "ZEM2W/DATA/S" + std::to_string(i) + ".DAT";
+        cut.Write(name, done.Read(name));
+    }
+    const auto untouched = DateAndData(cut);
+    auto open = [](const TempDir& dir, bool readOnly) {
+        auto s = std::make_unique<Store>();
+        s->readOnlyOpen = readOnly;
+        WorkspaceOptions options;
+        options.startList = dir.Path("ZEM2W/START.ZEM");
+        EXPECT_TRUE(OpenWorkspace(*s, options).ok());
+        return s;
+    };
+    const auto seen = open(cut, true);
+    const auto want = open(done, false);
+    EXPECT_EQ(seen->lastPos, want->lastPos);
+    EXPECT_EQ(seen->yearStart, want->yearStart);
+    for (int n = 1; n <= 8; ++n) {
+        SelectSymbol(*seen, SelectMode::kLoad, n);
+        const StockRecord a = *seen->curRecord;
+        SelectSymbol(*want, SelectMode::kLoad, n);
+        EXPECT_EQ(std::memcmp(a.closeWhole, want->curRecord->closeWhole, sizeof a.closeWhole), 0) << n;
+        EXPECT_EQ(std::memcmp(a.volCents, want->curRecord->volCents, sizeof a.volCents), 0) << n;
+    }
+    EXPECT_EQ(DateAndData(cut), untouched);
+    EXPECT_TRUE(fs::exists(cut.Path("ZEM2W/DATESTEP.ZEM")));
 }
 
 }  // namespace
