@@ -84,9 +84,7 @@ void LogLine(Store& st, const std::string& line) { (void)AppendLog(st, "\n" + li
 
 }  // namespace
 
-DateFrame DateFrameOf(const Store& st) {
-    return {st.sysYear, st.sysDay, st.lastPos, st.yearStart};
-}
+DateFrame DateFrameOf(const Store& st) { return {st.sysYear, st.sysDay, st.lastPos, st.yearStart}; }
 
 DateChange BeginDateChange(const Store& st) {
     DateChange change;

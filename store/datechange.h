@@ -32,7 +32,7 @@ struct DateFrame {
 };
 DateFrame DateFrameOf(const Store& st);
 
-inline constexpr int kShiftStep = -1;      // in DateChange::steps: the one-week shift
+inline constexpr int kShiftStep = -1;          // in DateChange::steps: the one-week shift
 inline constexpr int kMaxHighWaterGap = 9999;  // a pair of the parameter file
 
 struct DateChange {

@@ -6,8 +6,8 @@
 
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,7 +80,8 @@ std::string Joined(const std::vector<std::string>& lines) {
 std::string OldForm(const StockRecord& rec, int year, int start) {
     std::vector<std::string> lines = Lines(EncodeStockFile(rec, year, start));
     std::vector<std::string> out = {lines[0], lines[1]};
-    for (int k = 0; k < 5; ++k) out.push_back(char('G' + k) + lines[static_cast<size_t>(3 + k)].substr(1));
+    for (int k = 0; k < 5; ++k)
+        out.push_back(char('G' + k) + lines[static_cast<size_t>(3 + k)].substr(1));
     return Joined(out);
 }
 
@@ -95,9 +96,9 @@ TEST(ZemDays, AWeekShiftMovesEveryFileNotYetInTheNewFrameWhateverItsFrameLine) {
     const std::string start = testing_support::WriteSmallWorkspace(dir, 5);
     const int steps = StepsToWeekShift(DateOnDisk(dir));
     ASSERT_GT(steps, 1);
-    ASSERT_EQ(RunZem("date --start " + start + " --step " + std::to_string(steps - 1), dir.Path())
-                  .status,
-              0);
+    ASSERT_EQ(
+        RunZem("date --start " + start + " --step " + std::to_string(steps - 1), dir.Path()).status,
+        0);
     Store before = DateOnDisk(dir);
     Store after = before;
     IncreaseDate(after);
@@ -146,7 +147,8 @@ struct DemoDays {
         start = dir.Path("ZEM2W/START.ZEM");
     }
     std::string Csv() {
-        return RunZem("table --start " + start + " --table 1 --symbol ALVT --format csv", dir.Path())
+        return RunZem("table --start " + start + " --table 1 --symbol ALVT --format csv",
+                      dir.Path())
             .out;
     }
     // The row of a date in the table's CSV.
@@ -157,13 +159,15 @@ struct DemoDays {
         const std::size_t begin = csv.rfind('\n', at) + 1;
         return csv.substr(begin, csv.find('\n', at) - begin);
     }
-    int Run(const std::string& args) { return RunZem(args + " --start " + start, dir.Path()).status; }
+    int Run(const std::string& args) {
+        return RunZem(args + " --start " + start, dir.Path()).status;
+    }
 };
 
 TEST(ZemDays, ANewDayStartsWithoutDataAndAFilledDayOutlivesSteppingBack) {
     DemoDays demo;
     ASSERT_EQ(demo.Run("date --step 1"), 0);
-    EXPECT_EQ(demo.Row("12/14/26"), "506,12/14/26,,,");  // not the close of two years before
+    EXPECT_EQ(demo.Row("12/14/26"), "506,12/14/26,,,");       // not the close of two years before
     EXPECT_EQ(demo.dir.Read("ZEM2W/PARMS.ZEM").size(), 25u);  // the two DOS-era records only
     std::string info = RunZem("info --start " + demo.start, demo.dir.Path()).out;
     EXPECT_NE(info.find("ALVT    ALVETRA SYSTEMS        48.20"), std::string::npos) << info;
@@ -210,9 +214,9 @@ TEST(ZemDays, ADamagedStockFileIsNeverWrittenBack) {
     repeated.insert(repeated.begin() + 8, lines[7]);
     std::vector<std::string> swapped = lines;
     std::swap(swapped[5], swapped[6]);
-    for (const Case& c : {Case{"first line became K", firstBecameK},
-                          Case{"a middle line lost", middleLost}, Case{"a line twice", repeated},
-                          Case{"two lines swapped", swapped}}) {
+    for (const Case& c :
+         {Case{"first line became K", firstBecameK}, Case{"a middle line lost", middleLost},
+          Case{"a line twice", repeated}, Case{"two lines swapped", swapped}}) {
         DemoDays d;
         const std::string damaged = Joined(c.lines);
         d.dir.Write("ZEM2W/DATA/ALVT.DAT", damaged);
@@ -248,11 +252,11 @@ TEST(ZemDays, TheNextStartCompletesADateChangeCutShortAfterItsJournal) {
         NoteDateStep(st, change, true);
     }
     ASSERT_TRUE(ShiftsWeek(change));
-    ASSERT_EQ(RunZem("date --step " + std::to_string(steps) + " --start " +
-                         done.Path("ZEM2W/START.ZEM"),
-                     done.Path())
-                  .status,
-              0);
+    ASSERT_EQ(
+        RunZem("date --step " + std::to_string(steps) + " --start " + done.Path("ZEM2W/START.ZEM"),
+               done.Path())
+            .status,
+        0);
     // Killed after the journal and half of the stock files: the date is still the old one.
     cut.Write("ZEM2W/DATESTEP.ZEM", EncodeDateChange(change));
     for (int i = 1; i <= 4; ++i) {
@@ -260,7 +264,8 @@ TEST(ZemDays, TheNextStartCompletesADateChangeCutShortAfterItsJournal) {
         cut.Write(name, done.Read(name));
     }
     const auto shown = RunZem("date --show --start " + cut.Path("ZEM2W/START.ZEM"), cut.Path());
-    EXPECT_EQ(shown.out, RunZem("date --show --start " + done.Path("ZEM2W/START.ZEM"), done.Path()).out);
+    EXPECT_EQ(shown.out,
+              RunZem("date --show --start " + done.Path("ZEM2W/START.ZEM"), done.Path()).out);
     EXPECT_EQ(DateAndData(cut), DateAndData(done));
     EXPECT_FALSE(fs::exists(cut.Path("ZEM2W/DATESTEP.ZEM")));
     EXPECT_NE(cut.Read("ZEM2W/LOG.ZEM").find(">>> Interrupted Date Change Completed"),
@@ -279,11 +284,11 @@ TEST(ZemDays, AnOpenThatWritesNothingSeesTheCutShortChangeCompletedInMemory) {
         IncreaseDate(st);
         NoteDateStep(st, change, true);
     }
-    ASSERT_EQ(RunZem("date --step " + std::to_string(steps) + " --start " +
-                         done.Path("ZEM2W/START.ZEM"),
-                     done.Path())
-                  .status,
-              0);
+    ASSERT_EQ(
+        RunZem("date --step " + std::to_string(steps) + " --start " + done.Path("ZEM2W/START.ZEM"),
+               done.Path())
+            .status,
+        0);
     cut.Write("ZEM2W/DATESTEP.ZEM", EncodeDateChange(change));
     for (int i = 1; i <= 3; ++i) {
         const std::string name = "ZEM2W/DATA/S" + std::to_string(i) + ".DAT";
@@ -306,7 +311,8 @@ TEST(ZemDays, AnOpenThatWritesNothingSeesTheCutShortChangeCompletedInMemory) {
         SelectSymbol(*seen, SelectMode::kLoad, n);
         const StockRecord a = *seen->curRecord;
         SelectSymbol(*want, SelectMode::kLoad, n);
-        EXPECT_EQ(std::memcmp(a.closeWhole, want->curRecord->closeWhole, sizeof a.closeWhole), 0) << n;
+        EXPECT_EQ(std::memcmp(a.closeWhole, want->curRecord->closeWhole, sizeof a.closeWhole), 0)
+            << n;
         EXPECT_EQ(std::memcmp(a.volCents, want->curRecord->volCents, sizeof a.volCents), 0) << n;
     }
     EXPECT_EQ(DateAndData(cut), untouched);

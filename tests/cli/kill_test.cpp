@@ -155,7 +155,9 @@ std::map<std::string, std::string> DateAndData(const TempDir& dir) {
 TEST(ZemKill, ADateStepCutShortShowsTheOldDateOrTheNewOneWithItsFiles) {
     const int steps = StepsToWeekShift() + 2;
     ASSERT_GT(steps, 2);
-    auto prepare = [](const TempDir& dir) { testing_support::WriteSmallWorkspace(dir, kSmallKill); };
+    auto prepare = [](const TempDir& dir) {
+        testing_support::WriteSmallWorkspace(dir, kSmallKill);
+    };
     auto step = [](const TempDir& dir, int n) {
         return RunToEnd({"date", "--start", dir.Path("ZEM2W/START.ZEM"), "--step",
                          std::to_string(n)},

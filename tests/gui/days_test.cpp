@@ -14,7 +14,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
 
@@ -26,6 +28,7 @@
 #include "store/access.h"
 #include "store/calendar.h"
 #include "store/parmfile.h"
+#include "store/stockfile.h"
 #include "store/tablefile.h"
 #include "update/autoupdatescreen.h"
 #include "update/datestep.h"
@@ -162,28 +165,91 @@ std::string Zem(const std::string& args, const fs::path& zem2w) {
         .out;
 }
 
-// The workstation in a child process: start, ADJUST DATE, then a byte on the pipe, INCREASE
-// (which shifts the week) and a wait to be killed.
-pid_t StartIncrease(Harness& h, int pipeOut) {
-    const pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 2);
+// The workstation for the kill test below (disabled: only that test runs it), in a process of
+// its own, since a fork of this one would inherit the window system's threads half-way. It
+// works on the workspace the test names through a link, says where its own directory is,
+// starts, presses ADJUST DATE, sends a byte, presses INCREASE (which shifts the week), sends
+// another byte and waits to be killed.
+TEST(UpdateDays, DISABLED_WorkstationOfTheKillTest) {
+    const char* target = std::getenv("ZEM_KILL_TEST_ZEM2W");
+    const char* pipeText = std::getenv("ZEM_KILL_TEST_PIPE");
+    if (target == nullptr || pipeText == nullptr) GTEST_SKIP() << "started by the kill test";
+    const int out = std::atoi(pipeText);
+    Harness h([&](const fs::path& zem2w) {
+        fs::remove_all(zem2w);
+        fs::create_directory_symlink(target, zem2w);
+    });
+    const std::string own = h.zem2w().parent_path().string() + "\n";
+    (void)!::write(out, own.data(), own.size());
     h.Start();
     h.Click(kAdjustDate);
-    (void)!::write(pipeOut, "g", 1);
+    (void)!::write(out, "g", 1);
     h.Click(UpdateDateScreen::kIncrease);
-    (void)!::write(pipeOut, "d", 1);
+    (void)!::write(out, "d", 1);
     ::pause();
-    ::_exit(0);
+}
+
+// Starts the workstation above on zem2w; returns its process id and the read end of its pipe.
+pid_t StartWorkstation(const fs::path& zem2w, int* pipeIn) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        ::setenv("ZEM_KILL_TEST_ZEM2W", zem2w.c_str(), 1);
+        ::setenv("ZEM_KILL_TEST_PIPE", std::to_string(fds[1]).c_str(), 1);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        char exe[] = "/proc/self/exe";
+        char filter[] = "--gtest_filter=UpdateDays.DISABLED_WorkstationOfTheKillTest";
+        char disabled[] = "--gtest_also_run_disabled_tests";
+        char* argv[] = {exe, filter, disabled, nullptr};
+        ::execv(exe, argv);
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    *pipeIn = fds[0];
+    return pid;
+}
+
+bool ReadByte(int fd, char want) {
+    char c = 0;
+    return ::read(fd, &c, 1) == 1 && c == want;
+}
+
+std::string ReadLine(int fd) {
+    std::string line;
+    char c = 0;
+    while (::read(fd, &c, 1) == 1 && c != '\n') line.push_back(c);
+    return line;
+}
+
+// Every stock file of zem2w given a close of its own on every day of the ring, in the frame of
+// the parameter file, so that a file moved or not shows.
+void FillEveryDay(const fs::path& zem2w) {
+    Store st;
+    (void)ApplyParameterFile(st, testing_support::ReadAll(zem2w / "PARMS.ZEM"));
+    CompleteYearStarts(st);
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(zem2w / "DATA")) {
+        StockRecord rec;
+        MakeBlankRecord(st, rec, e.path().stem().string());
+        ASSERT_TRUE(DecodeStockFile(testing_support::ReadAll(e.path()), FrameOf(st), rec));
+        ++n;
+        for (int d = 0; d < kDays; ++d) SetDay(rec, d, 100 * n + d, d);
+        std::ofstream(e.path(), std::ios::binary)
+            << EncodeStockFile(rec, st.sysYear, st.yearStart[2]);
+    }
 }
 
 TEST(UpdateDays, KilledDuringAnIncreaseAcrossAWeekEndTheNextStartShowsOneDateWithItsFiles) {
-    // The demo two steps before a week shift, as a copy for each run.
+    // The demo one step before a week shift, every day of it filled, as a copy for each run.
     Harness proto;
     const int steps = StepsToWeekShift(proto.zem2w());
     ASSERT_GT(steps, 1);
     Zem("date --step " + std::to_string(steps - 1), proto.zem2w());
+    FillEveryDay(proto.zem2w());
     auto prepare = [&](const fs::path& d) {
         fs::remove_all(d);
         fs::copy(proto.zem2w(), d, fs::copy_options::recursive);
@@ -196,17 +262,18 @@ TEST(UpdateDays, KilledDuringAnIncreaseAcrossAWeekEndTheNextStartShowsOneDateWit
     const std::string newDate = Zem("date --show", newRef.zem2w());
     ASSERT_NE(oldDate, newDate);
 
-    // How long the INCREASE takes, from a run left alone.
-    auto run = [&](Harness& h, std::chrono::microseconds killAfter, std::chrono::microseconds* took) {
-        int fds[2];
-        EXPECT_EQ(::pipe(fds), 0);
-        const pid_t pid = StartIncrease(h, fds[1]);
-        ::close(fds[1]);
-        char c = 0;
-        EXPECT_EQ(::read(fds[0], &c, 1), 1);  // INCREASE comes next
+    // Runs the workstation on h's workspace; kills it killAfter after it began the INCREASE,
+    // or, with took given, once the INCREASE is over, which took that long.
+    auto run = [&](Harness& h, std::chrono::microseconds killAfter,
+                   std::chrono::microseconds* took) {
+        int in = -1;
+        const pid_t pid = StartWorkstation(h.zem2w(), &in);
+        ASSERT_GT(pid, 0);
+        const std::string own = ReadLine(in);
+        EXPECT_TRUE(ReadByte(in, 'g'));  // INCREASE comes next
         const auto begin = std::chrono::steady_clock::now();
         if (took != nullptr) {
-            EXPECT_EQ(::read(fds[0], &c, 1), 1);
+            EXPECT_TRUE(ReadByte(in, 'd'));
             *took = std::chrono::duration_cast<std::chrono::microseconds>(
                 std::chrono::steady_clock::now() - begin);
         } else {
@@ -215,7 +282,9 @@ TEST(UpdateDays, KilledDuringAnIncreaseAcrossAWeekEndTheNextStartShowsOneDateWit
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        ::close(fds[0]);
+        ::close(in);
+        std::error_code ec;
+        if (!own.empty()) fs::remove_all(own, ec);  // the killed workstation's own directory
     };
     std::chrono::microseconds took{};
     {
@@ -233,8 +302,8 @@ TEST(UpdateDays, KilledDuringAnIncreaseAcrossAWeekEndTheNextStartShowsOneDateWit
         const auto data = Data(h.zem2w());
         const bool isOld = date == oldDate && data == oldData;
         const bool isNew = date == newDate && data == newData;
-        EXPECT_TRUE(isOld || isNew) << "kill " << k << " after " << delay.count() << " us shows "
-                                    << date;
+        EXPECT_TRUE(isOld || isNew)
+            << "kill " << k << " after " << delay.count() << " us shows " << date;
         oldSeen += isOld ? 1 : 0;
         newSeen += isNew ? 1 : 0;
     }

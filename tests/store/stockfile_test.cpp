@@ -230,7 +230,11 @@ TEST(StockFile, WholeOnlyWithItsDataLinesInOrderEachOnce) {
         for (const int i : picks) out += l[static_cast<std::size_t>(i)] + "\r\n";
         return out;
     };
-    auto upper = [&](int i) { return std::string(1, static_cast<char>('G' + i - 3)) + l[static_cast<std::size_t>(i)].substr(1); };
+    // Data line i of the file (3..7) as the one-year form's "G".."K".
+    auto upper = [&](int i) {
+        return std::string(1, static_cast<char>('G' + i - 3)) +
+               l[static_cast<std::size_t>(i)].substr(1);
+    };
     const struct {
         const char* name;
         std::string bytes;

@@ -189,8 +189,10 @@ TEST(DailyUpdate, QuotesDatedAfterTheUpdateDayAreRefusedAndTheDayKept) {
     const Case cases[] = {
         {"Dow Jones", kDowJones, {Cols({{0, "IBM"}, {9, later}, {48, "10"}, {60, "1"}}),
                                   Cols({{0, "GM"}, {9, nextYear}, {48, "10"}, {60, "1"}})}},
-        {"CompuServe", kCompuServe, {"Issue: IBM", Cols({{0, "I"}, {25, "1"}, {40, later}, {54, "10"}}),
-                                     "Issue: GM", Cols({{0, "G"}, {25, "1"}, {40, nextYear}, {50, ":"}, {54, "10"}})}},
+        {"CompuServe",
+         kCompuServe,
+         {"Issue: IBM", Cols({{0, "I"}, {25, "1"}, {40, later}, {54, "10"}}), "Issue: GM",
+          Cols({{0, "G"}, {25, "1"}, {40, nextYear}, {50, ":"}, {54, "10"}})}},
     };
     for (const Case& c : cases) {
         Workspace ws({"IBM", "GM", "XON"});
@@ -204,7 +206,8 @@ TEST(DailyUpdate, QuotesDatedAfterTheUpdateDayAreRefusedAndTheDayKept) {
         EXPECT_EQ(Day(ws.OnDisk(3), 100), P(0, 0)) << c.name;  // not quoted at all
         EXPECT_EQ(ws.u.laterQuotes, 2) << c.name;
         EXPECT_EQ(ws.u.totalErrors, 2) << c.name;
-        EXPECT_TRUE(ws.reporter.Has("*** Symbol=IBM     Quoted After Update Day : Step The Date First"))
+        EXPECT_TRUE(ws.reporter.Has(
+            "*** Symbol=IBM     Quoted After Update Day : Step The Date First"))
             << c.name;
     }
 }
