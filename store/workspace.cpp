@@ -185,6 +185,7 @@ StartStatus OpenWorkspace(Store& st, const WorkspaceOptions& options) {
     st.startupShowing = st.reporter != nullptr;
     // A reader writes nothing: no log, no index file; what is due is computed in memory.
     if (options.readOnly && st.fs == nullptr) st.fs = &ReadOnlyFileSystem();
+    if (options.readOnly) st.readOnlyOpen = true;  // a cut-short date change is seen in memory
     StartStatus s = StartReadStartList(st);
     if (s.ok()) {
         if (!options.readOnly) RemoveLeftoverTemporaries(st);

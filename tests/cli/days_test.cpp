@@ -263,9 +263,14 @@ TEST(ZemDays, TheNextStartCompletesADateChangeCutShortAfterItsJournal) {
         const std::string name = "ZEM2W/DATA/S" + std::to_string(i) + ".DAT";
         cut.Write(name, done.Read(name));
     }
-    const auto shown = RunZem("date --show --start " + cut.Path("ZEM2W/START.ZEM"), cut.Path());
-    EXPECT_EQ(shown.out,
-              RunZem("date --show --start " + done.Path("ZEM2W/START.ZEM"), done.Path()).out);
+    // A reader already shows the new date; the next writer completes the change on disk.
+    const std::string want =
+        RunZem("date --show --start " + done.Path("ZEM2W/START.ZEM"), done.Path()).out;
+    EXPECT_EQ(RunZem("date --show --start " + cut.Path("ZEM2W/START.ZEM"), cut.Path()).out, want);
+    EXPECT_TRUE(fs::exists(cut.Path("ZEM2W/DATESTEP.ZEM")));
+    const auto stepped =
+        RunZem("date --step 0 --start " + cut.Path("ZEM2W/START.ZEM"), cut.Path());
+    EXPECT_EQ(stepped.out, want);
     EXPECT_EQ(DateAndData(cut), DateAndData(done));
     EXPECT_FALSE(fs::exists(cut.Path("ZEM2W/DATESTEP.ZEM")));
     EXPECT_NE(cut.Read("ZEM2W/LOG.ZEM").find(">>> Interrupted Date Change Completed"),
@@ -297,8 +302,8 @@ TEST(ZemDays, AnOpenThatWritesNothingSeesTheCutShortChangeCompletedInMemory) {
     const auto untouched = DateAndData(cut);
     auto open = [](const TempDir& dir, bool readOnly) {
         auto s = std::make_unique<Store>();
-        s->readOnlyOpen = readOnly;
         WorkspaceOptions options;
+        options.readOnly = readOnly;
         options.startList = dir.Path("ZEM2W/START.ZEM");
         EXPECT_TRUE(OpenWorkspace(*s, options).ok());
         return s;

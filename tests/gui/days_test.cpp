@@ -298,7 +298,7 @@ TEST(UpdateDays, KilledDuringAnIncreaseAcrossAWeekEndTheNextStartShowsOneDateWit
         Harness h(prepare);
         const auto delay = took * k / kKills;
         run(h, delay, nullptr);
-        const std::string date = Zem("date --show", h.zem2w());  // the next start
+        const std::string date = Zem("date --step 0", h.zem2w());  // the next start
         const auto data = Data(h.zem2w());
         const bool isOld = date == oldDate && data == oldData;
         const bool isNew = date == newDate && data == newData;
