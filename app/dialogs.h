@@ -10,6 +10,7 @@
 // Every dialog closes with mode 0, except NEXT in mode 177, which leaves mode 1.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,11 +32,15 @@ const DialogResource* FindDialog(std::string_view name);
 
 bool ZEMDLG(Context& ctx, DialogBox& dlg, int msg, std::uint32_t wParam, std::int64_t lParam);
 
-// Opens the named dialog modally over the main window with the request as it stands.
-void RunDialog(Context& ctx, std::string_view name);
+// Opens the named dialog modally over the main window with the request as it stands. Returns
+// IDCANCEL when the user left it with Escape or the window's close, else 1 (0: no such dialog).
+int RunDialog(Context& ctx, std::string_view name);
 
 // Callers' helpers: fill the request for one family and run the dialog; return the value.
 int RunChooser(Context& ctx, std::string_view name, int mode, int first, int last, int initial);
+// A chooser whose Escape (or window close) means "not now": nothing when the user cancelled.
+std::optional<int> RunChooserUnlessCancelled(Context& ctx, std::string_view name, int mode,
+                                             int first, int last, int initial);
 int RunScrollPicker(Context& ctx, std::string_view name, int mode, int minimum, int maximum,
                     int page, int initial, int textId = 13);
 // One or two edits (edit 15 and 16) with the given capacities; texts in and out through

@@ -191,7 +191,9 @@ bool Command(Context& ctx, DialogBox& d, int id) {
     if (id == IDOK || id == IDCANCEL) {
         CloseAsOk(ctx, d);
         r.mode = 0;
-        d.EndDialog(1);
+        // Escape takes the dialog's values as OK does; the result still tells the two apart
+        // for the callers that must (the update choosers abandon the update).
+        d.EndDialog(id == IDCANCEL ? IDCANCEL : 1);
         return true;
     }
     if (id == kIdNext && r.mode == 177) {
@@ -242,13 +244,13 @@ bool ZEMDLG(Context& ctx, DialogBox& dlg, int msg, std::uint32_t wParam, std::in
     }
 }
 
-void RunDialog(Context& ctx, std::string_view name) {
+int RunDialog(Context& ctx, std::string_view name) {
     const DialogResource* res = FindDialog(name);
-    if (!res) return;
-    ctx.ui.DialogBoxModal(&ctx.win, *res,
-                          [&ctx](DialogBox& d, int msg, std::uint32_t w, std::int64_t l) {
-                              return ZEMDLG(ctx, d, msg, w, l);
-                          });
+    if (!res) return 0;
+    return ctx.ui.DialogBoxModal(&ctx.win, *res,
+                                 [&ctx](DialogBox& d, int msg, std::uint32_t w, std::int64_t l) {
+                                     return ZEMDLG(ctx, d, msg, w, l);
+                                 });
 }
 
 int RunChooser(Context& ctx, std::string_view name, int mode, int first, int last, int initial) {
@@ -259,6 +261,18 @@ int RunChooser(Context& ctx, std::string_view name, int mode, int first, int las
     r.param3 = initial;
     r.value = initial;
     RunDialog(ctx, name);
+    return r.value;
+}
+
+std::optional<int> RunChooserUnlessCancelled(Context& ctx, std::string_view name, int mode,
+                                             int first, int last, int initial) {
+    DialogRequest& r = ctx.app.dlg;
+    r.mode = mode;
+    r.param1 = first;
+    r.param2 = last;
+    r.param3 = initial;
+    r.value = initial;
+    if (RunDialog(ctx, name) == IDCANCEL) return std::nullopt;
     return r.value;
 }
 

@@ -63,19 +63,21 @@ int RunDate(const Args& args, std::ostream& out, std::ostream& err) {
         return kExitOk;
     }
     CalendarDate date = DateOf(st, 0, st.sysDay, st.sysYear);
-    int notShifted = 0;
+    // Every step's shift and new days, carried out on each stock file in one rewrite, together
+    // with the new date.
+    DateChange change = BeginDateChange(st);
     for (int i = 0; i < (steps < 0 ? -steps : steps); ++i) {
         date = steps > 0 ? IncreaseDate(st) : DecreaseDate(st);
-        // The screen carries out a pending shift before it draws again.
-        if (st.weekShift == kWeekDays) notShifted += RunWeekShift(st);
+        NoteDateStep(st, change, steps > 0);
     }
+    const int notShifted = CommitDateChange(st, change);
     if (WriteParameterFile(st) != 0) {
         err << "zem date: the parameter file could not be written\n";
         return kExitFailed;
     }
     out << LastUpdateLine(date, st.sysDay) << '\n';
     if (notShifted > 0) {
-        err << "zem date: " << notShifted << " stock file(s) not shifted (see the log file)\n";
+        err << "zem date: " << notShifted << " stock file(s) not moved (see the log file)\n";
         return kExitFailed;
     }
     return kExitOk;

@@ -166,9 +166,10 @@ int RunUpdate(const Args& args, std::ostream& out, std::ostream& err) {
         return kExitFailed;
     }
     // A stock file left as it was (damaged, or its rewrite failed) is a failure of the run, and
-    // so is a quote file that gave nothing but errors (a file of another source, say).
+    // so is a quote file that gave nothing but errors (a file of another source, say), and a
+    // quote of a day the date has not reached.
     const bool nothingButErrors = u.totalErrors > 0 && u.stocksUpdated == 0;
-    return u.fileErrors > 0 || nothingButErrors ? kExitFailed : kExitOk;
+    return u.fileErrors > 0 || u.laterQuotes > 0 || nothingButErrors ? kExitFailed : kExitOk;
 }
 
 }  // namespace zem::cli

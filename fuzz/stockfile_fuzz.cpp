@@ -1,5 +1,7 @@
 // A stock file decoded in several calendar frames (lower and upper half of the ring, the
-// first and last trading day, one week behind), written back and decoded again.
+// first and last trading day, one week behind), written back and decoded again: whatever reads
+// as whole must read back whole with the same days. The corpus holds damaged files (data lines
+// lost, repeated, out of order, of both forms) that must read as damaged.
 #include "fuzz/support.h"
 #include "store/calendar.h"
 #include "store/stockfile.h"
@@ -34,7 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!DecodeStockFile(bytes, frame, rec)) continue;
         const std::string again = EncodeStockFile(rec, frame.sysYear, frame.yearStartCur);
         StockRecord back{};
-        (void)DecodeStockFile(again, frame, back);
+        // A whole file written back reads back whole, with the same days.
+        if (!DecodeStockFile(again, frame, back)) __builtin_trap();
+        for (int d = 0; d < kDays; ++d)
+            if (back.closeWhole[d] != rec.closeWhole[d] || back.volCents[d] != rec.volCents[d])
+                __builtin_trap();
     }
     return 0;
 }

@@ -71,19 +71,35 @@ int UpdateDateScreen::Handle(Message& m) {
     }
 }
 
-// A week shift the calendar scheduled is carried out before the screen shows itself again and
-// before it is left. While startup waits for this screen the cache does not exist yet: the
-// shift then only clears the mark, and the stock files, a week behind the frame, are realigned
-// as they load.
-void UpdateDateScreen::ShiftIfPending() {
-    Store& st = ctx_.store;
-    if (st.weekShift != kWeekDays) return;
-    if (st.cache.empty() && st.stockCount > 0) return;
-    // Files left as they were are named in the log; the user must learn that some are.
-    if (const int notShifted = RunWeekShift(st); notShifted > 0)
+// Files left as they were are named in the log; the user must learn that some are.
+void UpdateDateScreen::ReportLeftFiles(int left) {
+    if (left > 0)
         ctx_.ui.MessageBox(
-            &ctx_.win, Formatted("Week Shift Failed For %d Stock Files : See Log File", notShifted),
+            &ctx_.win, Formatted("Week Shift Failed For %d Stock Files : See Log File", left),
             kCaption, MB_OK | MB_ICONHAND);
+}
+
+// A week shift the calendar scheduled outside a step is carried out before the screen shows
+// itself again and before it is left (the steps carry out their own).
+void UpdateDateScreen::ShiftIfPending() {
+    if (ctx_.store.weekShift == kWeekDays) ReportLeftFiles(RunWeekShift(ctx_.store));
+}
+
+// One trading day forward or back. A step that moves the stock files (a week shift, a day
+// reached for the first time) writes them and the new date at once, so that a kill never leaves
+// the one without the other; a step that moves no file changes the date in memory, written at
+// the exit as ever. The files are moved even while startup waits for this screen, before the
+// cache is loaded.
+void UpdateDateScreen::StepDate(bool forward) {
+    Store& st = ctx_.store;
+    DateChange change = BeginDateChange(st);
+    if (forward)
+        IncreaseDate(st);
+    else
+        DecreaseDate(st);
+    NoteDateStep(st, change, forward);
+    const int left = CommitDateChange(st, change);
+    if (ShiftsWeek(change)) ReportLeftFiles(left);
 }
 
 int UpdateDateScreen::CreateOrSize(bool create) {
@@ -168,14 +184,12 @@ int UpdateDateScreen::Command(int id) {
             return Leave(ctx_.app.startPhase == 2 ? ScreenStartup : ScreenAnalysis);
         case kIncrease:
             lastButton = 1;
-            IncreaseDate(st);
-            ShiftIfPending();
+            StepDate(true);
             ctx_.win.Invalidate(true);
             return kStay;
         case kDecrease:
             lastButton = 2;
-            DecreaseDate(st);
-            ShiftIfPending();
+            StepDate(false);
             ctx_.win.Invalidate(true);
             return kStay;
         case kUpdate:
@@ -195,15 +209,28 @@ int UpdateDateScreen::StartUpdate() {
         st.updateKind = kKindDaily;
         return Leave(ScreenStartup);
     }
-    const int type =
-        RunChooser(ctx_, "UpTime", 11, kFirstRadio, kFirstRadio + 3, kFirstRadio) - kFirstRadio + 1;
+    // Escape or the window's close in either dialog abandons the update: the screen stays, and
+    // nothing is chosen, read or written.
+    const std::optional<int> typeRadio =
+        RunChooserUnlessCancelled(ctx_, "UpTime", 11, kFirstRadio, kFirstRadio + 3, kFirstRadio);
+    if (!typeRadio) return StayAfterCancel();
+    const int type = *typeRadio - kFirstRadio + 1;
     int source = kDowJones;
-    if (type == kDailyUpdate || type == kHistoricalUpdate)
-        source = RunChooser(ctx_, "UpType", 12, kFirstRadio, kFirstRadio + 4, kFirstRadio) -
-                 kFirstRadio + 1;
+    if (type == kDailyUpdate || type == kHistoricalUpdate) {
+        const std::optional<int> sourceRadio = RunChooserUnlessCancelled(
+            ctx_, "UpType", 12, kFirstRadio, kFirstRadio + 4, kFirstRadio);
+        if (!sourceRadio) return StayAfterCancel();
+        source = *sourceRadio - kFirstRadio + 1;
+    }
     ChooseUpdate(st, ctx_.app.update, std::clamp(type, 1, 4), std::clamp(source, 1, 5));
     // Startup waiting for this screen loads the data first and then opens the update.
     return Leave(ctx_.app.startPhase == 2 ? ScreenStartup : ScreenAutoUpdate);
+}
+
+int UpdateDateScreen::StayAfterCancel() {
+    ctx_.win.SetFocusTo(kUpdate);
+    ctx_.win.Invalidate(true);
+    return kStay;
 }
 
 int UpdateDateScreen::Leave(int screen) {

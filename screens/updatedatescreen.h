@@ -36,8 +36,11 @@ class UpdateDateScreen : public Screen {
     void DrawButton(const DrawItem& item);
     int Command(int id);
     int StartUpdate();
+    int StayAfterCancel();
     int Leave(int screen);
     void ShiftIfPending();
+    void StepDate(bool forward);
+    void ReportLeftFiles(int left);
     QRect Place(int x, int y, int w, int h) const;
     int X(int x) const;
     int Y(int y) const;

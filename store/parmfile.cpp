@@ -30,6 +30,9 @@ constexpr std::size_t kYUpdateType = 5;
 constexpr std::size_t kYRange = 6;
 constexpr std::size_t kYHeight = 7;   // two characters
 constexpr std::size_t kYLastPos = 9;  // two characters: lastPos + 1, 0 = lastPos is sysDay
+// Character positions of the "z" record, written only while the date stands behind the highest
+// date reached.
+constexpr std::size_t kZHighWaterGap = 1;  // two characters
 
 FileSystem& FsOf(Store& st) { return st.fs != nullptr ? *st.fs : DefaultFileSystem(); }
 
@@ -72,6 +75,13 @@ bool ApplyParameterFile(Store& st, std::string_view text) {
         st.drawHeight = Pair32(line, kYHeight);
         const int lastPos = Pair32(line, kYLastPos);
         st.lastPos = lastPos == 0 ? st.sysDay : lastPos - 1;
+        // The "z" record follows; readers that stop at the "y" record never see it.
+        st.highWaterGap = 0;
+        while (lines.Next(line)) {
+            if (CharAt(line, 0) != 'z') continue;
+            st.highWaterGap = std::clamp(Pair32(line, kZHighWaterGap), 0, 9999);
+            break;
+        }
         return true;
     }
     return false;
@@ -101,6 +111,11 @@ std::string EncodeParameterFile(const Store& st) {
     PutPair32(out, st.drawHeight);
     PutPair32(out, st.lastPos + 1);
     out += "\r\n";
+    if (st.highWaterGap > 0) {
+        out += 'z';
+        PutPair32(out, std::clamp(st.highWaterGap, 0, 9999));
+        out += "\r\n";
+    }
     static_assert(kXStartNextAgain == 6 && kXStartBeforePrev == 9, "x record layout");
     return out;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "store/access.h"
+#include "store/datechange.h"
 #include "store/filesystem.h"
 #include "store/foreign.h"
 #include "store/log.h"
@@ -76,7 +77,11 @@ int LoadCache(Store& st) {
         if (stem.empty()) continue;
         const std::string path = HostPathIn(dataDir, stem + ".DAT");
         const auto bytes = FilesOf(st).ReadFile(path, file_limit::kStockFile);
-        if (bytes && DecodeStockFile(*bytes, frame, st.workRecord)) {
+        const bool whole = bytes && (st.unfinishedDateChange
+                                         ? DecodeChangedStockFile(*bytes, *st.unfinishedDateChange,
+                                                                  st.workRecord)
+                                         : DecodeStockFile(*bytes, frame, st.workRecord));
+        if (whole) {
             st.damagedStockFiles.erase(path);
             (void)StoreRecord(st, i);
             continue;

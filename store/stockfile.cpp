@@ -122,19 +122,35 @@ std::string EncodeStockFile(const StockRecord& rec, int sysYear, int yearStart) 
     return out;
 }
 
-bool DecodeStockFile(std::string_view bytes, const StockFileFrame& frame, StockRecord& rec) {
+bool DecodeStockFile(std::string_view bytes, const StockFileFrame& frame, StockRecord& rec,
+                     StockFileFrameLine* info, bool realign) {
     StockRecord work = rec;
+    bool hasFrame = false;
     int fileYear = frame.sysYear;
     int fileStart = frame.yearStartCur;
     bool oldForm = true;
     bool complete = false;
+    // The data lines must come in order, each once, all of one form: a line lost, repeated or
+    // moved (and a name, values or frame line among them) means the file is damaged.
+    char form = 0;  // 'g' or 'G' once the first data line was seen
+    int nextLine = 0;
     TextLines lines(bytes, kMaxStockLine);
     std::string_view line;
     while (lines.Next(line)) {
         if (line.empty()) continue;
         const char letter = line[0];
+        const bool dataLine = (letter >= 'G' && letter <= 'K') || (letter >= 'g' && letter <= 'p');
+        if (dataLine) {
+            const char lineForm = letter >= 'g' ? 'g' : 'G';
+            if (form == 0) form = lineForm;
+            if (complete || lineForm != form || letter - form != nextLine) return false;
+            ++nextLine;
+        } else if (form != 0 && (letter == 'A' || letter == 'B' || letter == 'C')) {
+            return false;
+        }
         bool last = false;
         if (letter == 'A') {
+            hasFrame = false;
             fileYear = frame.sysYear;
             fileStart = frame.yearStartCur;
             oldForm = true;
@@ -150,6 +166,7 @@ bool DecodeStockFile(std::string_view bytes, const StockFileFrame& frame, StockR
                 work.values()[i] = static_cast<std::int16_t>(v);
             }
         } else if (letter == 'C') {
+            hasFrame = line.size() > 2;
             if (line.size() > 1) fileYear = Field32(line, 1);
             if (line.size() > 2) fileStart = Field32(line, 2);
         } else if (letter >= 'G' && letter <= 'K') {
@@ -164,12 +181,14 @@ bool DecodeStockFile(std::string_view bytes, const StockFileFrame& frame, StockR
             last = letter == 'p';
         }
         if (last) {
-            if (OneWeekBehind(frame, fileYear, fileStart)) ShiftOneWeek(work);
-            rec = work;
+            if (realign && OneWeekBehind(frame, fileYear, fileStart)) ShiftOneWeek(work);
             complete = true;
         }
     }
-    return complete;
+    if (!complete) return false;
+    rec = work;
+    if (info != nullptr) *info = {hasFrame, fileYear, fileStart};
+    return true;
 }
 
 }  // namespace zem

@@ -33,6 +33,16 @@ std::string EncodeStockFile(const StockRecord& rec, int sysYear, int yearStart);
 // file's days (realigned by one week when written a week behind the frame), name and values.
 // False leaves rec as it was. Never fails on damaged bytes: digits out of range read as
 // whatever they are, clamped to what the record holds.
-bool DecodeStockFile(std::string_view bytes, const StockFileFrame& frame, StockRecord& rec);
+// A file is whole only when its data lines came in order, each once, all "g".."p" or all
+// "G".."K", with no name, values or frame line after the first of them.
+// info, when given, receives the frame line the file carries. realign=false keeps the days
+// where the file has them even when it was written one week behind the frame.
+struct StockFileFrameLine {
+    bool present = false;  // a frame line with both digits
+    int year = 0;
+    int yearStart = 0;
+};
+bool DecodeStockFile(std::string_view bytes, const StockFileFrame& frame, StockRecord& rec,
+                     StockFileFrameLine* info = nullptr, bool realign = true);
 
 }  // namespace zem

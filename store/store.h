@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 namespace zem {
 
 class FileSystem;  // store/filesystem.h
+struct DateChange;  // store/datechange.h
 
 // Where the store reports progress of long steps (the startup box's status line, the loading
 // lines of the cache). The GUI draws them; the headless companion ignores or prints them.
@@ -88,6 +90,9 @@ struct Store {
     int sysDay = 0;
     int lastPos = 0;
     int weekShift = 0;
+    // Trading days from the SystemDate up to the highest date ever reached (0: the date is the
+    // highest). A day reached for the first time starts without data; see store/datechange.h.
+    int highWaterGap = 0;
     std::array<int, 4> yearStart{};  // trading years sysYear-2, -1, 0, +1
     std::array<int, 4> leapYear{};
 
@@ -119,6 +124,10 @@ struct Store {
     std::array<char, 8> searchKey{};     // 7 characters and a terminator
     std::size_t allocationLimit = SIZE_MAX;  // test seam: bytes the cache blocks may obtain
     int cacheBlocks = 0;                 // 32000-byte blocks obtained for the cache
+    // A date change a kill cut short, seen by an open that must write nothing: the stock files
+    // it has not reached yet are moved as they load (store/datechange.h).
+    std::shared_ptr<const DateChange> unfinishedDateChange;
+    bool readOnlyOpen = false;  // the open writes no file (the readers: info, table, graph)
     // Host paths of stock files that exist but could not be read whole: their records are
     // blank, and writing them back would destroy what the user still has.
     std::set<std::string> damagedStockFiles;

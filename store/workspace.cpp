@@ -8,6 +8,7 @@
 #include "store/access.h"
 #include "store/calendar.h"
 #include "store/colorfile.h"
+#include "store/datechange.h"
 #include "store/filesystem.h"
 #include "store/log.h"
 #include "store/palette.h"
@@ -107,6 +108,7 @@ StartStatus StartReadParameterFile(Store& st) {
     if (ReadParameterFile(st) != 0)
         return FileError(st, kParmsFile, "Open Failed For Parameter File : ");
     CompleteYearStarts(st);
+    (void)CompleteInterruptedDateChange(st);  // a date step a kill cut short
     return {};
 }
 
@@ -183,6 +185,7 @@ StartStatus OpenWorkspace(Store& st, const WorkspaceOptions& options) {
     st.startupShowing = st.reporter != nullptr;
     // A reader writes nothing: no log, no index file; what is due is computed in memory.
     if (options.readOnly && st.fs == nullptr) st.fs = &ReadOnlyFileSystem();
+    if (options.readOnly) st.readOnlyOpen = true;  // a cut-short date change is seen in memory
     StartStatus s = StartReadStartList(st);
     if (s.ok()) {
         if (!options.readOnly) RemoveLeftoverTemporaries(st);

@@ -12,6 +12,7 @@
 #include "engine/kinds.h"
 #include "platform/controls.h"
 #include "platform/dc.h"
+#include "platform/ui.h"
 #include "platform/window.h"
 #include "store/store.h"
 #include "store/tablefile.h"
@@ -324,6 +325,26 @@ void TableEditScreen::ListKey(int key) {
     if (list) list->SetCurSel(st.currentColumn);
 }
 
+// The table file keeps only tables whose first column is defined: a table given a name or later
+// columns but no first column would vanish at the next start without a word. The user is told
+// before leaving and may stay to give it its first column.
+bool TableEditScreen::LostTableAccepted() {
+    Store& st = ctx_.store;
+    if (ColumnOf(st, st.currentTable, 0).params[0] != kNeverDefined) return true;
+    const TableDef& table = st.tables[static_cast<std::size_t>(st.currentTable)];
+    std::string spare(kSpareTableName);
+    spare.resize(kTableNameLength, ' ');
+    const std::string name(table.name, kTableNameLength);
+    const bool named = name != spare && name != std::string(kTableNameLength, ' ');
+    bool columns = false;
+    for (int c = 1; c < st.maxColumns; ++c)
+        columns = columns || ColumnOf(st, st.currentTable, c).params[0] != kNeverDefined;
+    if (!named && !columns) return true;
+    return ctx_.ui.MessageBox(&ctx_.win,
+                              "Table Without A First Column Is Not Saved : Leave Anyway?",
+                              kCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 int TableEditScreen::Leave() {
     // Marked absent first: destroying the focused button hands the focus to the main window.
     controlsExist_ = false;
@@ -359,7 +380,7 @@ int TableEditScreen::Command(int id, int notify) {
     const int k = id - kTableName;
     focusArea = k < 5 ? 1 : 3;
     focusRow = k % 5;
-    if (id == kExit) return Leave();
+    if (id == kExit) return LostTableAccepted() ? Leave() : kStay;
 
     // No repaint may be pending while the dialogs run over the screen.
     ctx_.win.Validate();

@@ -47,6 +47,7 @@ class TableEditScreen : public Screen {
     void ListKey(int key);
     int Command(int id, int notify);
     int Leave();
+    bool LostTableAccepted();
     void FillList();
     void ShowColumnLine();
     void Changed();

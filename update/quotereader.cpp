@@ -126,7 +126,10 @@ WindowDay PlaceDate(const Store& st, int source, int yy, int month, int day) {
             x = d + afterFeb * lp[2] - ys[2];
         }
     } else if (rel == 1) {
-        if (month != 1 || d >= ys[3]) return {};
+        // A date of the next trading year is after the update day too (GEnie's layout, whose
+        // later lines name the symbol of the next one, only knows the days of this year).
+        if (month != 1 || d >= ys[3])
+            return {source == kGenieDaily ? WindowDay::kNone : WindowDay::kLater, 0};
         x = d + 365 + lp[2] - ys[2];
     } else if (rel == 99) {
         if (d < ys[1]) {
@@ -143,12 +146,13 @@ WindowDay PlaceDate(const Store& st, int source, int yy, int month, int day) {
         return {};
     }
     const int t = (x / 7) * 5 + x % 7;
-    if (t < 0 || t >= kYearDays) return {};  // a weekend after week 52 is no trading day
-    if (age == 2 && t <= st.sysDay) return {};
-    if (age == 0 && t > st.sysDay) {
-        if (source == kGenieDaily) return {WindowDay::kLater, 0};
-        return {};
+    // A weekend after week 52 is no trading day; in the current year it is after the update day.
+    if (t < 0 || t >= kYearDays) {
+        const bool later = age == 0 && t >= kYearDays && source != kGenieDaily;
+        return {later ? WindowDay::kLater : WindowDay::kNone, 0};
     }
+    if (age == 2 && t <= st.sysDay) return {};
+    if (age == 0 && t > st.sysDay) return {WindowDay::kLater, 0};
     const bool currentUpper = st.lastPos >= kYearDays;
     const bool upper = age == 1 ? !currentUpper : currentUpper;
     return {WindowDay::kDated, t + (upper ? kYearDays : 0)};
@@ -255,6 +259,13 @@ QuoteEvent DailyVolumeError(int slot, std::int32_t close) {
     return e;
 }
 
+QuoteEvent DailyLaterQuote(int slot) {
+    QuoteEvent e;
+    e.kind = QuoteEventKind::kDailyLaterQuote;
+    e.slot = slot;
+    return e;
+}
+
 QuoteEvent HistoricalDay(int day, std::int32_t close, std::int32_t volume, bool carry) {
     QuoteEvent e;
     e.kind = QuoteEventKind::kHistoricalDay;
@@ -319,14 +330,22 @@ QuoteEvent DailyLine(Store& st, UpdateState& u, UpdateLog& log, bool symbolLine)
     const int source = u.quoteSource;
     if (source == kDowJonesDaily || source == kProdigyDaily) {
         int offset = 0;
+        bool later = false;
         if (symbolLine) {
             offset = SymbolAfterColon(u, key);
         } else {
             const QuoteDate date = RecognizeDate(st, u);
             if (date.dated && date.dayIndex != st.lastPos) return Ignored();
+            later = date.later && !date.dated;
             offset = ParseSymbol(u, 0, key);
         }
         if (offset == 0) return Ignored();
+        if (later) {
+            // A quote of a day the SystemDate has not reached would land on the update day.
+            const int slot = FindInWindow(st, u, key);
+            if (slot < 0 || (offset != 1 && offset != 2)) return Ignored();
+            return DailyLaterQuote(slot);
+        }
         return source == kDowJonesDaily ? DowJonesQuote(st, u, log, key, offset)
                                         : ProdigyQuote(st, u, log, key, offset);
     }
@@ -381,6 +400,8 @@ QuoteEvent DailyLine(Store& st, UpdateState& u, UpdateLog& log, bool symbolLine)
         return Ignored();
     }
     const QuoteDate date = RecognizeDate(st, u);
+    if (date.later && !date.dated)
+        return u.recordStart == 0 ? Ignored() : DailyLaterQuote(u.recordSlot);
     bool taken = date.dated && date.dayIndex == st.lastPos;
     if (!date.dated && !date.later) {
         for (int c = 50; c < u.lineLength && !taken; ++c) taken = Line(u)[c] == ':';
@@ -620,6 +641,7 @@ QuoteDate RecognizeDate(const Store& st, const UpdateState& u) {
     const int source = u.quoteSource;
     const bool shortForm = source == kGenieDaily || source == kCompuServeDaily;
     const bool compact = source == kDowJonesDaily || source == kDowJonesHistorical;
+    QuoteDate laterSeen;
     for (int k = 0; k < u.lineLength && s[k] != '\0'; ++k) {
         int month = 0;
         int day = 0;
@@ -646,10 +668,19 @@ QuoteDate RecognizeDate(const Store& st, const UpdateState& u) {
         if (!valid) continue;
         const WindowDay placed = PlaceDate(st, source, year, month, day);
         if (placed.kind == WindowDay::kLater) {
-            QuoteDate later;
-            later.later = true;
-            later.column = k;
-            return later;
+            // GEnie's scan stops at a later date; the other layouts read on for a date of the
+            // window, as a later date was never one of theirs.
+            if (source == kGenieDaily) {
+                QuoteDate later;
+                later.later = true;
+                later.column = k;
+                return later;
+            }
+            if (!laterSeen.later) {
+                laterSeen.later = true;
+                laterSeen.column = k;
+            }
+            continue;
         }
         if (placed.kind == WindowDay::kDated) {
             QuoteDate date;
@@ -659,7 +690,7 @@ QuoteDate RecognizeDate(const Store& st, const UpdateState& u) {
             return date;
         }
     }
-    return {};
+    return laterSeen;
 }
 
 // --- Lines ---

@@ -18,6 +18,7 @@ enum class QuoteEventKind {
     kIgnored,           // nothing to do (including lines whose error was reported)
     kDailyQuote,        // slot (cache slot + 1), close, volume
     kDailyVolumeError,  // slot, close: the volume field failed
+    kDailyLaterQuote,   // slot: a quote dated after the update day (never stored)
     kHistoricalDay,     // day (DayIndex) of collectSymbol, close, volume, carry
     kSymbolChange,      // another symbol begins while collectSymbol's days are held
     kEndOfFile
@@ -46,12 +47,13 @@ bool ReadQuoteLine(UpdateState& u);
 
 struct QuoteDate {
     bool dated = false;
-    bool later = false;  // GEnie daily: dated after the update day (the scan stopped there)
+    bool later = false;  // dated after the update day (GEnie daily: the scan stopped there;
+                         // the other layouts: no date of the window followed on the line)
     int column = 0;
     int dayIndex = 0;
 };
 // The first date of the line (mm/dd/yy, GEnie/CompuServe daily mm/dd, Dow Jones yymmdd) that
-// falls in the 520-day window.
+// falls in the 520-day window; else whether a date after the update day was seen.
 QuoteDate RecognizeDate(const Store& st, const UpdateState& u);
 
 struct PriceField {

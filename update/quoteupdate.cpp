@@ -179,6 +179,22 @@ void OnDailyQuote(const Store& st, UpdateState& u, UpdateLog& log, const QuoteEv
                     static_cast<long>(e.volume), SymbolText(rec).c_str()));
 }
 
+// A quote of a day after the update day: not stored, and the symbol's update day keeps what it
+// holds (its last write-back leaves it alone unless the file also quotes the update day).
+void OnLaterQuote(const Store& st, UpdateState& u, UpdateLog& log, int slot) {
+    QuoteEntry& entry = u.quoteTable[static_cast<std::size_t>(slot)];
+    if (entry.later) return;  // told once per symbol
+    entry.later = true;
+    ++u.laterQuotes;
+    ++u.symbolErrors;
+    ++u.totalErrors;
+    const int n = st.cacheFirst + slot - 1;
+    const StockRecord& rec = st.cache[static_cast<std::size_t>((n - 1) % st.cacheSize)];
+    log.Show(Format("*** Symbol=%s Quoted After Update Day : Step The Date First ",
+                    SymbolText(rec).c_str()));
+    log.SetField(StatsField::kRightUpper, Format("Total Errors     = %d   ", u.totalErrors));
+}
+
 // The close and volume of day d from the record: (close in hundredths, volume).
 std::pair<std::int32_t, std::int32_t> DayOf(const StockRecord& rec, int d) {
     return {CloseOf(rec, d), VolumeOf(rec, d)};
@@ -206,6 +222,8 @@ void EndDailyPass(Store& st, UpdateState& u, UpdateLog& log) {
 void WriteBackSymbol(Store& st, UpdateState& u, UpdateLog& log, int n) {
     const QuoteEntry entry = u.quoteTable[static_cast<std::size_t>(n - st.cacheFirst + 1)];
     log.SetField(StatsField::kLeftLower, Format("Stocks Processed = %d   ", n));
+    // Quoted only for a later day: the update day keeps its data, and its file is not written.
+    if (entry.close == -1 && entry.later) return;
     if (SelectSymbol(st, SelectMode::kLoad, n) < 0) return;
     const int d = u.updateFirst;
     StockRecord& rec = st.workRecord;
@@ -366,8 +384,13 @@ bool NextQuoteLine(Store& st, UpdateState& u, UpdateLog& log) {
         case QuoteEventKind::kDailyQuote:
             OnDailyQuote(st, u, log, e);
             break;
-        case QuoteEventKind::kDailyVolumeError:
-            u.quoteTable[static_cast<std::size_t>(e.slot)] = QuoteEntry{0, e.close, false};
+        case QuoteEventKind::kDailyVolumeError: {
+            QuoteEntry& entry = u.quoteTable[static_cast<std::size_t>(e.slot)];
+            entry = QuoteEntry{0, e.close, false, entry.later};
+            break;
+        }
+        case QuoteEventKind::kDailyLaterQuote:
+            OnLaterQuote(st, u, log, e.slot);
             break;
         case QuoteEventKind::kHistoricalDay:
             OnHistoricalDay(u, log, e);

@@ -48,6 +48,7 @@ struct QuoteEntry {
     std::int32_t volume = -1;
     std::int32_t close = -1;
     bool carry = false;
+    bool later = false;  // daily: the file quoted the symbol for a day after the update day
 };
 
 // A lookup of 7-character symbols to the first symbol number holding them, over the cache
@@ -77,6 +78,7 @@ struct UpdateState {
     int totalErrors = 0;
     int fieldError = 0;
     int fileErrors = 0;  // stock files left as they were: damaged, or their rewrite failed
+    int laterQuotes = 0;  // daily quotes dated after the update day, not stored
 
     // Pacing and progress.
     int runState = kRunIdle;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "store/access.h"
 #include "store/log.h"
+#include "store/parmfile.h"
 #include "store/paths.h"
 #include "store/stockfiles.h"
 #include "update/batchedwrites.h"
@@ -17,62 +17,65 @@ void ShiftRecordOneWeek(StockRecord& rec) {
 
 namespace {
 
-// Data modes P, T and M: the records live only in memory, loaded in the frame before the move
-// so that each of them moves exactly once.
-void ShiftRecordsInMemory(Store& st) {
-    const auto frame = st.yearStart;
-    auto before = frame;
-    for (int i = 0; i < 3; ++i) before[static_cast<std::size_t>(i)] -= 7;
-    for (int s = 1; s <= st.stockCount; ++s) {
-        st.yearStart = before;
-        const int loaded = SelectSymbol(st, SelectMode::kLoad, s);
-        st.yearStart = frame;
-        if (loaded < 0) continue;
-        ShiftRecordOneWeek(st.workRecord);
-        StoreRecord(st, s);
+void LogLine(Store& st, const std::string& line) { (void)AppendLog(st, "\n" + line); }
+
+// The files in the new frame, durable together, before the date that belongs to them.
+int MoveFilesWithTheDate(Store& st, const DateChange& change) {
+    if (!WriteDateChangeJournal(st, change)) {
+        // Without the journal a kill could part the date from the data: nothing is moved.
+        LogLine(st, "*** Write Failed For Date Change Journal : " + DateChangeJournalPath(st));
+        return -1;
     }
-}
-
-void LogNotWritten(Store& st, const std::string& line) { (void)AppendLog(st, "\n" + line); }
-
-// Data mode R: each stock file says in its frame line which frame its days are in. Read in the
-// new frame, a file still in the old one comes realigned by one week, and a file an interrupted
-// shift already rewrote comes as it is: so the shift can be repeated after a kill at any moment,
-// and every file still moves exactly once.
-int ShiftStockFiles(Store& st) {
-    int notWritten = 0;
-    BatchedDiskWrites batch(st);  // every file rewritten here is made durable together
-    // The cached window was read in the old frame: read it again in the new one.
-    if (st.stockCount > 0 && st.cacheFirst <= st.stockCount) (void)LoadCache(st);
-    for (int s = 1; s <= st.stockCount; ++s) {
-        if (SelectSymbol(st, SelectMode::kLoad, s) < 0) continue;
-        const std::string symbol =
-            SymbolStem(std::string_view(st.workRecord.symbol, kSymbolLength));
-        if (StockFileDamaged(st, st.workRecord)) {
-            LogNotWritten(st, "*** Stock File Damaged, Not Updated : " +
-                                  DirectorySlotName(st, kDataDir) + symbol + ".DAT");
-            ++notWritten;
-        } else if (WriteStockFile(st) != 0) {
-            LogNotWritten(st, "*** Write Failed For Stock File Of Symbol " + symbol);
-            ++notWritten;
+    int left = 0;
+    {
+        BatchedDiskWrites batch(st);
+        left = MoveStockFiles(st, change);
+        for (const std::string& path : batch.Commit()) {
+            LogLine(st, "*** Write Failed For Stock File: " + path);
+            ++left;
         }
     }
-    for (const std::string& path : batch.Commit()) {
-        LogNotWritten(st, "*** Write Failed For Stock File: " + path);
-        ++notWritten;
-    }
-    return notWritten;
+    // Without the new date on disk the journal stays: the next start completes the change.
+    if (WriteParameterFile(st) == 0)
+        RemoveDateChangeJournal(st);
+    else
+        LogLine(st, "*** Write Failed For Parameter File : " + SlotName(st, kParmsFile));
+    return left;
 }
 
 }  // namespace
 
+int CommitDateChange(Store& st, const DateChange& change) {
+    if (change.steps.empty()) return 0;
+    int left = 0;
+    if (st.dataMode == kModeR) {
+        left = MoveFilesWithTheDate(st, change);
+        if (left < 0) {
+            // Nothing moved: every stock file stays as it was, and is counted so.
+            left = std::max(st.stockCount, 1);
+        }
+    }
+    // The window holds the records as read before the move: read it again in the new frame.
+    if (!st.cache.empty() && st.stockCount > 0 && st.cacheFirst <= st.stockCount)
+        (void)LoadCache(st);
+    StockRecord& index = st.indexRecord;
+    for (const int step : change.steps)
+        if (step != kShiftStep) index.closeWhole[step] = 0, index.volCents[step] = 0;
+    st.dataChanged = 1;
+    return left;
+}
+
 int RunWeekShift(Store& st) {
     if (st.weekShift != kWeekDays) return 0;
-    const int notWritten =
-        st.dataMode == kModeR ? ShiftStockFiles(st) : (ShiftRecordsInMemory(st), 0);
-    st.dataChanged = 1;
+    // The calendar moved the frame a week on: the files are in the frame a week before.
+    DateChange change = BeginDateChange(st);
+    DateFrame& before = change.before;
+    for (int i = 0; i < 3; ++i) before.yearStart[static_cast<std::size_t>(i)] -= 7;
+    before.sysDay = std::min(before.sysDay + kWeekDays, kYearDays - 1);
+    before.lastPos = (before.lastPos + kWeekDays) % kDays;
+    change.steps.push_back(kShiftStep);
     st.weekShift = 0;
-    return notWritten;
+    return CommitDateChange(st, change);
 }
 
 }  // namespace zem

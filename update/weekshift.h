@@ -1,16 +1,21 @@
 #pragma once
-// The one-week shift of all stored data: when the trading calendar's year start moves a week
-// later, every symbol's days move five positions down the ring.
+// Carrying out a move of the SystemDate that changes the stock files (the one-week shift, the
+// days reached for the first time; store/datechange.h) together with the date.
 
+#include "store/datechange.h"
 #include "store/store.h"
 
 namespace zem {
 
-// Carries out a pending shift (weekShift 5): every symbol's record moves exactly once, is
-// stored back into the cache and, in data mode R, written to its stock file; a shift cut short
-// (a kill) may be run again and gives the same files. Then dataChanged := 1 and weekShift := 0.
-// The index record is not shifted (it is rebuilt). Returns the number of stock files left as
-// they were (damaged, or their rewrite failed), each logged.
+// Commits a change whose steps are not empty: the journal, every stock file (data mode R; made
+// durable together), the parameter file with st's date, the journal removed; then the cache
+// window is read again and the index record's new days cleared. In the foreign data modes the
+// window is only read again. dataChanged := 1. Returns the number of stock files left as they
+// were (damaged or unwritable), each logged; a change without steps does nothing.
+int CommitDateChange(Store& st, const DateChange& change);
+
+// Carries out a week shift that the calendar scheduled (weekShift 5) outside a date step:
+// the frame before it is the present one a week earlier. weekShift := 0.
 int RunWeekShift(Store& st);
 
 // Moves the days of one record: new position d takes old position (d + 5) mod 520.

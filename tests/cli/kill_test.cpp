@@ -26,6 +26,7 @@ using testing_support::ReadAll;
 using testing_support::TempDir;
 
 constexpr int kSymbols = 60;
+constexpr int kSmallKill = 60;  // enough stock files for the kills to land among their writes
 
 // Every file below dir by its path, the log excepted (each start appends to it).
 std::map<std::string, std::string> Snapshot(const TempDir& dir) {
@@ -139,10 +140,65 @@ void CheckKills(const KillCase& c) {
     EXPECT_GT(killed, 0) << c.name;
 }
 
-TEST(ZemKill, AWeekShiftCutShortAndRunAgainEndsAsAnUninterruptedOne) {
-    const int steps = StepsToWeekShift();
-    ASSERT_GT(steps, 0);
-    CheckKills({"date", {"date", "--step", std::to_string(steps)}, true});
+// The stock files and the parameter file: what a date change touches.
+std::map<std::string, std::string> DateAndData(const TempDir& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir.Path("ZEM2W/DATA")))
+        files[e.path().filename().string()] = ReadAll(e.path());
+    files["PARMS.ZEM"] = dir.Read("ZEM2W/PARMS.ZEM");
+    return files;
+}
+
+// A date step with a week shift and new days, killed at many moments: the next start (a step
+// of 0 days, which only writes the date back) shows the old date with the old files or the new
+// date with the moved files, never a mix, and no journal is left.
+TEST(ZemKill, ADateStepCutShortShowsTheOldDateOrTheNewOneWithItsFiles) {
+    const int steps = StepsToWeekShift() + 2;
+    ASSERT_GT(steps, 2);
+    auto prepare = [](const TempDir& dir) {
+        testing_support::WriteSmallWorkspace(dir, kSmallKill);
+    };
+    auto step = [](const TempDir& dir, int n) {
+        return RunToEnd({"date", "--start", dir.Path("ZEM2W/START.ZEM"), "--step",
+                         std::to_string(n)},
+                        dir);
+    };
+    TempDir old, stepped;
+    prepare(old);
+    prepare(stepped);
+    ASSERT_EQ(step(old, 0), 0);
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_EQ(step(stepped, steps), 0);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - begin);
+    ASSERT_EQ(step(stepped, 0), 0);
+    const auto before = DateAndData(old), after = DateAndData(stepped);
+    ASSERT_NE(before, after);
+
+    constexpr int kKills = 40;
+    int killed = 0, oldSeen = 0, newSeen = 0;
+    for (int k = 0; k < kKills; ++k) {
+        TempDir dir;
+        prepare(dir);
+        const auto delay = took * k / kKills;
+        killed += RunAndKill({"date", "--start", dir.Path("ZEM2W/START.ZEM"), "--step",
+                              std::to_string(steps)},
+                             delay)
+                      ? 1
+                      : 0;
+        ASSERT_EQ(step(dir, 0), 0) << "kill " << k;
+        const auto got = DateAndData(dir);
+        EXPECT_TRUE(got == before || got == after) << "kill " << k << " after " << delay.count()
+                                                   << " us: a mix of dates and files";
+        oldSeen += got == before ? 1 : 0;
+        newSeen += got == after ? 1 : 0;
+        EXPECT_FALSE(fs::exists(dir.Path("ZEM2W/DATESTEP.ZEM"))) << "kill " << k;
+    }
+    EXPECT_GT(killed, 0);
+    EXPECT_GT(oldSeen, 0);
+    EXPECT_GT(newSeen, 0);
+    RecordProperty("OldDateSeen", oldSeen);
+    RecordProperty("NewDateSeen", newSeen);
 }
 
 TEST(ZemKill, ADailyUpdateCutShortAndRunAgainEndsAsAnUninterruptedOne) {

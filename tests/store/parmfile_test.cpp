@@ -52,6 +52,17 @@ TEST(ParmFile, WriteThenReadIsByteForByte) {
     EXPECT_EQ(EncodeParameterFile(st), SampleParms());
 }
 
+TEST(ParmFile, TheHighestDateReachedFollowsOnlyWhileTheDateStandsBehindIt) {
+    Store st;
+    ASSERT_TRUE(ApplyParameterFile(st, SampleParms() + "z\x20\x2c\r\n"));
+    EXPECT_EQ(st.highWaterGap, 12);
+    EXPECT_EQ(EncodeParameterFile(st), SampleParms() + "z\x20\x2c\r\n");
+    st.highWaterGap = 0;
+    EXPECT_EQ(EncodeParameterFile(st), SampleParms());  // the two records of the DOS-era file
+    ASSERT_TRUE(ApplyParameterFile(st, SampleParms()));
+    EXPECT_EQ(st.highWaterGap, 0);
+}
+
 TEST(ParmFile, EdgeRecords) {
     Store st;
     st.sysDay = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "stock_test_support.h"
 #include "store/access.h"
@@ -207,6 +208,60 @@ TEST(StockFile, MissingLastDataLineKeepsTheBlankRecord) {
         StockRecord read = blank;
         EXPECT_FALSE(DecodeStockFile(bytes.substr(0, cut), Frame(94, 100, 100, 4, 3), read)) << cut;
         EXPECT_EQ(std::memcmp(&read, &blank, sizeof read), 0) << cut;
+    }
+}
+
+// The lines of a file as written (CR LF ends), and the file made of some of them.
+std::vector<std::string> FileLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    for (std::size_t p = 0; p < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", p);
+        lines.push_back(bytes.substr(p, end - p));
+        p = end + 2;
+    }
+    return lines;
+}
+
+TEST(StockFile, WholeOnlyWithItsDataLinesInOrderEachOnce) {
+    const std::vector<std::string> l = FileLines(EncodeStockFile(SampleRecord(), 94, 3));
+    ASSERT_EQ(l.size(), 13u);
+    auto file = [&](std::initializer_list<int> picks) {
+        std::string out;
+        for (const int i : picks) out += l[static_cast<std::size_t>(i)] + "\r\n";
+        return out;
+    };
+    // Data line i of the file (3..7) as the one-year form's "G".."K".
+    auto upper = [&](int i) {
+        return std::string(1, static_cast<char>('G' + i - 3)) +
+               l[static_cast<std::size_t>(i)].substr(1);
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool whole;
+    } cases[] = {
+        {"as written", file({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), true},
+        {"without name, values and frame lines", file({3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), true},
+        {"a middle line lost", file({0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12}), false},
+        {"a line twice", file({0, 1, 2, 3, 4, 5, 6, 7, 7, 8, 9, 10, 11, 12}), false},
+        {"two lines swapped", file({0, 1, 2, 3, 5, 4, 6, 7, 8, 9, 10, 11, 12}), false},
+        {"the last line first", file({0, 1, 2, 12, 3, 4, 5, 6, 7, 8, 9, 10, 11}), false},
+        {"a line after the last", file({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 3}), false},
+        {"a name line among the data", file({0, 1, 2, 3, 4, 5, 0, 6, 7, 8, 9, 10, 11, 12}), false},
+        {"first line became K, tail lost", "K" + l[0].substr(1) + "\r\n" + file({1, 2}), false},
+        {"one-year form", file({0, 1, 2}) + upper(3) + "\r\n" + upper(4) + "\r\n" + upper(5) +
+                              "\r\n" + upper(6) + "\r\n" + upper(7) + "\r\n",
+         true},
+        {"both forms", file({0, 1, 2}) + upper(3) + "\r\n" + file({4, 5, 6, 7, 8, 9, 10, 11, 12}),
+         false},
+    };
+    for (const auto& c : cases) {
+        StockRecord read = Blank();
+        EXPECT_EQ(DecodeStockFile(c.bytes, Frame(94, 100, 100, 4, 3), read), c.whole) << c.name;
+        if (!c.whole) {
+            const StockRecord blank = Blank();
+            EXPECT_EQ(std::memcmp(&read, &blank, sizeof read), 0) << c.name;
+        }
     }
 }
 

@@ -176,6 +176,42 @@ TEST(CompuServeDaily, RecordsOpenedBySymbolLines) {
     EXPECT_TRUE(ws.reporter.Has(">>> Data Source = COMPUSERVE"));
 }
 
+// A quote dated after the update day (a later day of the year, or the next year) is refused in
+// every layout that would otherwise take it: the symbol keeps its day, the error is counted.
+TEST(DailyUpdate, QuotesDatedAfterTheUpdateDayAreRefusedAndTheDayKept) {
+    struct Case {
+        const char* name;
+        int source;
+        std::vector<std::string> lines;
+    };
+    Workspace dates({"IBM"});
+    const std::string later = dates.Date(101), nextYear = "03/01/95";
+    const Case cases[] = {
+        {"Dow Jones", kDowJones, {Cols({{0, "IBM"}, {9, later}, {48, "10"}, {60, "1"}}),
+                                  Cols({{0, "GM"}, {9, nextYear}, {48, "10"}, {60, "1"}})}},
+        {"CompuServe",
+         kCompuServe,
+         {"Issue: IBM", Cols({{0, "I"}, {25, "1"}, {40, later}, {54, "10"}}), "Issue: GM",
+          Cols({{0, "G"}, {25, "1"}, {40, nextYear}, {50, ":"}, {54, "10"}})}},
+    };
+    for (const Case& c : cases) {
+        Workspace ws({"IBM", "GM", "XON"});
+        ws.SetDays(1, {{100, 500, 5}});
+        ws.SetDays(2, {{100, 700, 7}});
+        ws.SetDays(3, {{100, 900, 9}});
+        ws.Quotes(c.lines);
+        ws.Run(kDailyUpdate, c.source);
+        EXPECT_EQ(Day(ws.OnDisk(1), 100), P(500, 5)) << c.name;
+        EXPECT_EQ(Day(ws.OnDisk(2), 100), P(700, 7)) << c.name;
+        EXPECT_EQ(Day(ws.OnDisk(3), 100), P(0, 0)) << c.name;  // not quoted at all
+        EXPECT_EQ(ws.u.laterQuotes, 2) << c.name;
+        EXPECT_EQ(ws.u.totalErrors, 2) << c.name;
+        EXPECT_TRUE(ws.reporter.Has(
+            "*** Symbol=IBM     Quoted After Update Day : Step The Date First"))
+            << c.name;
+    }
+}
+
 TEST(ProdigyDaily, ColumnsAndWholeShares) {
     Workspace ws({"IBM", "GM", "XON"});
     ws.Quotes({
