@@ -2,7 +2,7 @@
 // A screen: one handler of the main window's messages, selected by the screen id. Screen
 // objects are made once and live for the whole run, so their members are the state each
 // screen remembers between visits. Adding a screen is one file plus one line in
-// app/screenlist.cpp.
+// workstation/screenlist.cpp.
 
 #include <map>
 #include <memory>
@@ -33,8 +33,5 @@ class ScreenTable {
   private:
     std::map<int, std::unique_ptr<Screen>> screens_;
 };
-
-// Makes every screen the program has (app/screenlist.cpp).
-void RegisterScreens(ScreenTable& table, Context& ctx);
 
 }  // namespace zem

@@ -17,12 +17,12 @@
 #include <random>
 #include <string>
 
-#include "app/program.h"
+#include "workstation/program.h"
 #include "platform/controls.h"
 #include "platform/ui.h"
 #include "screens/updatedatescreen.h"
 #include "store/calendar.h"
-#include "update/autoupdatescreen.h"
+#include "screens/autoupdatescreen.h"
 
 namespace fs = std::filesystem;
 

@@ -24,7 +24,7 @@
 #include "platform/window.h"
 #include "store/access.h"
 #include "store/stockfiles.h"
-#include "tables/tableviewscreen.h"
+#include "screens/tableviewscreen.h"
 #include "tests/engine/disk_workspace.h"
 
 namespace {

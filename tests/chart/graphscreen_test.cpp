@@ -14,13 +14,14 @@
 
 #include "app/app.h"
 #include "app/menus.h"
-#include "app/program.h"
+#include "workstation/program.h"
 #include "chart/graphrender.h"
 #include "platform/surface.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 #include "screens/analysisscreen.h"
 #include "store/store.h"
+#include "support/demoworkspace.h"
 
 namespace fs = std::filesystem;
 
@@ -39,7 +40,7 @@ protected:
         std::random_device rd;
         dir = fs::temp_directory_path() / ("zem-graph-" + std::to_string(rd()) + std::to_string(rd()));
         fs::create_directories(dir);
-        fs::copy(fs::path(ZEM_SOURCE_DIR) / "demo", dir, fs::copy_options::recursive);
+        zem::test::CopyDemoWorkspace(dir);
         p = std::make_unique<Program>(ui, (dir / "ZEM2W" / "START.ZEM").string(), dir.string());
         if (!p->screens.Has(ScreenGraph))
             p->screens.Add(ScreenGraph, std::make_unique<GraphScreen>(p->ctx));

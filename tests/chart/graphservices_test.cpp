@@ -17,7 +17,7 @@
 
 #include "app/app.h"
 #include "app/dialogs.h"
-#include "app/program.h"
+#include "workstation/program.h"
 #include "chart/graphlayout.h"
 #include "chart/graphpaint.h"
 #include "chart/graphrender.h"
@@ -30,6 +30,7 @@
 #include "screens/analysisscreen.h"
 #include "store/notes.h"
 #include "store/store.h"
+#include "support/demoworkspace.h"
 
 namespace fs = std::filesystem;
 
@@ -79,7 +80,7 @@ class GraphServicesTest : public ::testing::Test {
         dir = fs::temp_directory_path() /
               ("zem-graphsv-" + std::to_string(rd()) + std::to_string(rd()));
         fs::create_directories(dir);
-        fs::copy(fs::path(ZEM_SOURCE_DIR) / "demo", dir, fs::copy_options::recursive);
+        zem::test::CopyDemoWorkspace(dir);
         Open();
     }
     void TearDown() override {

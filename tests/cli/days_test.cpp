@@ -20,6 +20,7 @@
 #include "store/workspace.h"
 #include "update/datestep.h"
 #include "zem_runner.h"
+#include "support/demoworkspace.h"
 
 namespace zem {
 namespace {
@@ -142,8 +143,7 @@ struct DemoDays {
     TempDir dir;
     std::string start;
     DemoDays() {
-        fs::copy(fs::path(ZEM_SOURCE_DIR) / "demo" / "ZEM2W", dir.Path("ZEM2W"),
-                 fs::copy_options::recursive);
+        zem::test::CopyDemoWorkspace(dir.Path());
         start = dir.Path("ZEM2W/START.ZEM");
     }
     std::string Csv() {

@@ -9,6 +9,7 @@
 
 #include "store/workspace_fixture.h"
 #include "zem_runner.h"
+#include "support/demoworkspace.h"
 
 namespace zem {
 namespace {
@@ -34,7 +35,7 @@ class ZemGraph : public ::testing::Test {
         const std::filesystem::path demo = std::filesystem::path(ZEM_SOURCE_DIR) / "demo";
         if (!std::filesystem::exists(demo / "ZEM2W" / "START.ZEM"))
             GTEST_SKIP() << "no demo workspace";
-        std::filesystem::copy(demo, dir.Path(), std::filesystem::copy_options::recursive);
+        zem::test::CopyDemoWorkspace(dir.Path());
         start = dir.Path("ZEM2W/START.ZEM");
     }
     testing_support::ZemRun Graph(int table, const std::string& out) {

@@ -14,6 +14,7 @@
 #include "store/small_workspace.h"
 #include "store/stockfile.h"
 #include "zem_runner.h"
+#include "support/demoworkspace.h"
 
 namespace zem {
 namespace {
@@ -473,7 +474,7 @@ TEST(ZemImport, ADemoDayFromSharesStandsAmongItsNeighbours) {
     const std::filesystem::path demo = std::filesystem::path(ZEM_SOURCE_DIR) / "demo";
     if (!std::filesystem::exists(demo / "ZEM2W" / "START.ZEM")) GTEST_SKIP() << "no demo";
     auto workspace = [&](TempDir& dir) {
-        std::filesystem::copy(demo, dir.Path(), std::filesystem::copy_options::recursive);
+        zem::test::CopyDemoWorkspace(dir.Path());
         const std::string start = dir.Path("ZEM2W/START.ZEM");
         EXPECT_EQ(RunZem("date --start " + start + " --step 1", dir.Path()).status, 0);
         return start;
@@ -528,7 +529,7 @@ TEST(ZemImport, TwoYearsIntoTheDemoShowInTheTable) {
     const std::filesystem::path demo = std::filesystem::path(ZEM_SOURCE_DIR) / "demo";
     if (!std::filesystem::exists(demo / "ZEM2W" / "START.ZEM")) GTEST_SKIP() << "no demo";
     TempDir dir;
-    std::filesystem::copy(demo, dir.Path(), std::filesystem::copy_options::recursive);
+    zem::test::CopyDemoWorkspace(dir.Path());
     const std::string start = dir.Path("ZEM2W/START.ZEM");
     // 12/11/26 is a Friday; count weekdays back from it, newest last.
     std::string csv = "Date,Open,High,Low,Close,Adj Close,Volume\n";

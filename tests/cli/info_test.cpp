@@ -6,6 +6,7 @@
 
 #include "store/small_workspace.h"
 #include "zem_runner.h"
+#include "support/demoworkspace.h"
 
 namespace zem {
 namespace {
@@ -72,7 +73,7 @@ TEST(ZemInfo, DemoWorkspacePrintsEverySymbol) {
     const std::filesystem::path demo = std::filesystem::path(ZEM_SOURCE_DIR) / "demo";
     if (!std::filesystem::exists(demo / "ZEM2W" / "START.ZEM")) GTEST_SKIP() << "no demo workspace";
     TempDir dir;  // a copy: the start sequence writes the log and the index file
-    std::filesystem::copy(demo, dir.Path(), std::filesystem::copy_options::recursive);
+    zem::test::CopyDemoWorkspace(dir.Path());
     const auto run = RunZem("info --start " + dir.Path("ZEM2W/START.ZEM"), dir.Path());
     ASSERT_EQ(run.status, 0) << run.err;
     const auto lines = Lines(run.out);

@@ -20,6 +20,7 @@
 #include "store/small_workspace.h"
 #include "store/workspacelock.h"
 #include "zem_runner.h"
+#include "support/demoworkspace.h"
 
 namespace zem {
 namespace {
@@ -141,9 +142,7 @@ bool HoldsLock(const std::string& zem2w, const std::string& program, Background&
 // A copy of the demo.
 std::string DemoWorkspace(const TempDir& dir, const std::string& name) {
     const fs::path root = dir.Path(name);
-    fs::create_directories(root);
-    fs::copy(fs::path(ZEM_SOURCE_DIR) / "demo" / "ZEM2W", root / "ZEM2W",
-             fs::copy_options::recursive);
+    zem::test::CopyDemoWorkspace(root);
     return (root / "ZEM2W" / "START.ZEM").string();
 }
 

@@ -10,6 +10,7 @@
 #include "store/small_workspace.h"
 #include "store/tablefile.h"
 #include "zem_runner.h"
+#include "support/demoworkspace.h"
 
 namespace zem {
 namespace {
@@ -123,7 +124,7 @@ TEST(ZemTable, DemoTablesInAllFormats) {
     const std::filesystem::path demo = std::filesystem::path(ZEM_SOURCE_DIR) / "demo";
     if (!std::filesystem::exists(demo / "ZEM2W" / "START.ZEM")) GTEST_SKIP() << "no demo workspace";
     TempDir dir;  // a copy: the start sequence writes the log and the index file
-    std::filesystem::copy(demo, dir.Path(), std::filesystem::copy_options::recursive);
+    zem::test::CopyDemoWorkspace(dir.Path());
     const std::string start = dir.Path("ZEM2W/START.ZEM");
     int tables = 0;
     for (int t = 1; t <= 60; ++t) {

@@ -30,7 +30,7 @@
 #include "store/parmfile.h"
 #include "store/stockfile.h"
 #include "store/tablefile.h"
-#include "update/autoupdatescreen.h"
+#include "screens/autoupdatescreen.h"
 #include "update/datestep.h"
 
 namespace fs = std::filesystem;

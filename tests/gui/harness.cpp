@@ -10,6 +10,7 @@
 
 #include "platform/controls.h"
 #include "platform/surface.h"
+#include "support/demoworkspace.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +29,7 @@ fs::path UniqueTempDir() {
 }  // namespace
 
 Harness::Harness(const std::function<void(const fs::path&)>& edit) : dir_(UniqueTempDir()) {
-    fs::copy(fs::path(ZEM_SOURCE_DIR) / "demo", dir_, fs::copy_options::recursive);
+    zem::test::CopyDemoWorkspace(dir_);
     if (edit) edit(zem2w());
 }
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/program.h"
+#include "workstation/program.h"
 #include "platform/ui.h"
 
 namespace zem::test {

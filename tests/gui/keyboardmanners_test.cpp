@@ -20,8 +20,8 @@
 #include "screens/dailyscreen.h"
 #include "screens/historyscreen.h"
 #include "screens/updatedatescreen.h"
-#include "tables/tableeditscreen.h"
-#include "update/autoupdatescreen.h"
+#include "screens/tableeditscreen.h"
+#include "screens/autoupdatescreen.h"
 
 namespace zem::test {
 namespace {

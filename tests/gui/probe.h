@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/program.h"
+#include "workstation/program.h"
 #include "app/screen.h"
 
 namespace zem::test {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/menus.h"
-#include "app/program.h"
+#include "workstation/program.h"
 #include "app/startupscreen.h"
 #include "app/windowsize.h"
 #include "harness.h"

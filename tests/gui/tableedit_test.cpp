@@ -16,7 +16,7 @@
 #include "platform/surface.h"
 #include "screens/analysisscreen.h"
 #include "store/tablefile.h"
-#include "tables/tableeditscreen.h"
+#include "screens/tableeditscreen.h"
 
 namespace zem::test {
 namespace {

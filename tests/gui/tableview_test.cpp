@@ -21,7 +21,7 @@
 #include "store/filesystem.h"
 #include "store/log.h"
 #include "store/tablefile.h"
-#include "tables/tableviewscreen.h"
+#include "screens/tableviewscreen.h"
 
 // Qt's own route of a key press through the window's shortcuts (menu mnemonics), as a real key
 // press takes it before the widget sees the key.

@@ -19,7 +19,7 @@
 #include "store/access.h"
 #include "store/calendar.h"
 #include "store/paths.h"
-#include "update/autoupdatescreen.h"
+#include "screens/autoupdatescreen.h"
 #include "update/datestep.h"
 
 namespace fs = std::filesystem;

@@ -1,5 +1,7 @@
 // Every screen of the program, by screen id. A new screen is one file plus one line here.
 
+#include "workstation/screenlist.h"
+
 #include "app/app.h"
 #include "app/screen.h"
 #include "app/startupscreen.h"
@@ -9,9 +11,9 @@
 #include "screens/earningsscreen.h"
 #include "screens/historyscreen.h"
 #include "screens/updatedatescreen.h"
-#include "tables/tableeditscreen.h"
-#include "tables/tableviewscreen.h"
-#include "update/autoupdatescreen.h"
+#include "screens/tableeditscreen.h"
+#include "screens/tableviewscreen.h"
+#include "screens/autoupdatescreen.h"
 
 namespace zem {
 

@@ -1,4 +1,4 @@
-#include "tables/tableviewscreen.h"
+#include "screens/tableviewscreen.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "tables/tableeditscreen.h"
+#include "screens/tableeditscreen.h"
 
 #include <QListWidgetItem>
 #include <algorithm>

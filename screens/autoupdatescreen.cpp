@@ -1,4 +1,4 @@
-#include "update/autoupdatescreen.h"
+#include "screens/autoupdatescreen.h"
 
 #include <QEvent>
 #include <QObject>

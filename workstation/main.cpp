@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/firstrun.h"
-#include "app/program.h"
+#include "workstation/program.h"
 #include "platform/ui.h"
 #include "zem/version.h"
 

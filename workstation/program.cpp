@@ -1,4 +1,4 @@
-#include "app/program.h"
+#include "workstation/program.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -7,6 +7,7 @@
 
 #include "app/windowsize.h"
 #include "store/paths.h"
+#include "workstation/screenlist.h"
 
 namespace zem {
 
