@@ -36,22 +36,22 @@ std::string Listed(const std::vector<std::string>& choices) {
     return text;
 }
 
-const OptionSpec* Find(const std::vector<OptionSpec>& specs, const std::string& name) {
-    for (const OptionSpec& s : specs)
+const OptionRule* Find(const std::vector<OptionRule>& rules, const std::string& name) {
+    for (const OptionRule& s : rules)
         if (s.name == name) return &s;
     return nullptr;
 }
 
 }  // namespace
 
-std::vector<OptionSpec> OptionsOfUsage(std::string_view usage) {
+std::vector<OptionRule> OptionsOfUsage(std::string_view usage) {
     std::vector<std::string_view> words;
     for (std::size_t from = 0; from < usage.size();) {
         const std::size_t end = std::min(usage.find(' ', from), usage.size());
         if (end > from) words.push_back(usage.substr(from, end - from));
         from = end + 1;
     }
-    std::vector<OptionSpec> specs;
+    std::vector<OptionRule> rules;
     int depth = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
         std::string_view w = words[i];
@@ -65,25 +65,25 @@ std::vector<OptionSpec> OptionsOfUsage(std::string_view usage) {
             w.remove_suffix(1);
         }
         if (IsOptionWord(w)) {
-            OptionSpec spec;
-            spec.name = std::string(w.substr(2));
-            spec.required = depth == 0;
+            OptionRule rule;
+            rule.name = std::string(w.substr(2));
+            rule.required = depth == 0;
             std::string_view next = i + 1 < words.size() ? words[i + 1] : std::string_view();
             while (!next.empty() && (next.back() == ']' || next.back() == ')'))
                 next.remove_suffix(1);
             if (closing == 0 && !next.empty() && next != "|" && next.front() != '[' &&
                 next.front() != '(' && !IsOptionWord(next)) {
-                spec.placeholder = std::string(next);
-                spec.choices = ChoicesOf(next);
+                rule.placeholder = std::string(next);
+                rule.choices = ChoicesOf(next);
             }
-            specs.push_back(std::move(spec));
+            rules.push_back(std::move(rule));
         }
         depth -= closing;
     }
-    return specs;
+    return rules;
 }
 
-Args::Args(int argc, char** argv, int first, const std::vector<OptionSpec>& specs) {
+Args::Args(int argc, char** argv, int first, const std::vector<OptionRule>& rules) {
     for (int i = first; i < argc && error_.empty(); ++i) {
         const std::string word = argv[i];
         if (!IsOptionWord(word)) {
@@ -92,12 +92,12 @@ Args::Args(int argc, char** argv, int first, const std::vector<OptionSpec>& spec
         }
         const std::size_t equals = word.find('=');
         const std::string name = word.substr(2, equals == std::string::npos ? equals : equals - 2);
-        const OptionSpec* spec = Find(specs, name);
-        if (!specs.empty() && !spec) {
+        const OptionRule* rule = Find(rules, name);
+        if (!rules.empty() && !rule) {
             error_ = "unknown option --" + name;
             return;
         }
-        const bool takesValue = specs.empty() || !spec->placeholder.empty();
+        const bool takesValue = rules.empty() || !rule->placeholder.empty();
         std::string value;
         if (equals != std::string::npos) {
             if (!takesValue) {
@@ -108,19 +108,19 @@ Args::Args(int argc, char** argv, int first, const std::vector<OptionSpec>& spec
         } else if (takesValue && i + 1 < argc && !IsOptionWord(argv[i + 1])) {
             value = argv[++i];
         }
-        if (!specs.empty() && takesValue && value.empty()) {
-            error_ = "--" + name + " needs a value (" + spec->placeholder + ")";
+        if (!rules.empty() && takesValue && value.empty()) {
+            error_ = "--" + name + " needs a value (" + rule->placeholder + ")";
             return;
         }
         options_[name] = value;
         given_.emplace_back(name, value);
     }
-    if (error_.empty() && !specs.empty()) Check(specs);
+    if (error_.empty() && !rules.empty()) Check(rules);
 }
 
 // A listed value must be one of the list; the required options must be there.
-void Args::Check(const std::vector<OptionSpec>& specs) {
-    for (const OptionSpec& s : specs) {
+void Args::Check(const std::vector<OptionRule>& rules) {
+    for (const OptionRule& s : rules) {
         const auto it = options_.find(s.name);
         if (it == options_.end() || s.choices.empty()) continue;
         if (std::find(s.choices.begin(), s.choices.end(), it->second) == s.choices.end()) {
@@ -128,7 +128,7 @@ void Args::Check(const std::vector<OptionSpec>& specs) {
             return;
         }
     }
-    for (const OptionSpec& s : specs) {
+    for (const OptionRule& s : rules) {
         if (s.required && !Has(s.name)) {
             error_ =
                 "--" + s.name + (s.placeholder.empty() ? "" : " " + s.placeholder) + " is required";

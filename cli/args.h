@@ -11,7 +11,7 @@
 namespace zem::cli {
 
 // One option as a usage line names it.
-struct OptionSpec {
+struct OptionRule {
     std::string name;                  // without "--"
     std::string placeholder;           // "FILE", "daily|holiday|...": empty for a flag
     std::vector<std::string> choices;  // the values allowed, when the line lists them
@@ -22,16 +22,16 @@ struct OptionSpec {
 // a word after an option that is not an option itself, nor "|", is its value's placeholder; a
 // placeholder of lower-case alternatives ("log|csv|raw") lists the values allowed; an option
 // outside brackets and parentheses is required.
-std::vector<OptionSpec> OptionsOfUsage(std::string_view usage);
+std::vector<OptionRule> OptionsOfUsage(std::string_view usage);
 
 class Args {
 public:
-    // Parses argv[first..]. Without specs, a word after "--name" that does not begin with "--"
-    // is its value. With specs, only the options they name are taken, flags take no value, an
+    // Parses argv[first..]. Without rules, a word after "--name" that does not begin with "--"
+    // is its value. With rules, only the options they name are taken, flags take no value, an
     // option that takes one must have it, a listed choice must be one of the list and the
     // required options must be there. error() is set, naming the first problem, when they are
     // not, or for a word that is not an option.
-    Args(int argc, char** argv, int first, const std::vector<OptionSpec>& specs = {});
+    Args(int argc, char** argv, int first, const std::vector<OptionRule>& rules = {});
 
     bool Has(const std::string& name) const { return options_.count(name) != 0; }
     // The value of an option, or nothing when absent.
@@ -43,7 +43,7 @@ public:
     std::vector<std::string> Names() const;
 
 private:
-    void Check(const std::vector<OptionSpec>& specs);
+    void Check(const std::vector<OptionRule>& rules);
 
     std::map<std::string, std::string> options_;
     std::vector<std::pair<std::string, std::string>> given_;
