@@ -41,9 +41,12 @@ void ShiftWeek(StockRecord& rec) {
 
 std::string FrameText(const DateFrame& f) {
     std::string out;
+    // Appended piece by piece: " " + std::string draws a false -Wrestrict from GCC 12.
     for (const int v : {f.sysYear, f.sysDay, f.lastPos, f.yearStart[0], f.yearStart[1],
-                        f.yearStart[2], f.yearStart[3]})
-        out += " " + std::to_string(v);
+                        f.yearStart[2], f.yearStart[3]}) {
+        out += ' ';
+        out += std::to_string(v);
+    }
     return out;
 }
 
@@ -127,8 +130,10 @@ std::string EncodeDateChange(const DateChange& change) {
     out += "FROM" + FrameText(change.before) + "\r\n";
     out += "TO" + FrameText(change.after) + " " + std::to_string(change.highWaterGap) + "\r\n";
     out += "STEPS";
-    for (const int step : change.steps)
-        out += step == kShiftStep ? std::string(" S") : " " + std::to_string(step);
+    for (const int step : change.steps) {
+        out += ' ';
+        out += step == kShiftStep ? std::string("S") : std::to_string(step);
+    }
     out += "\r\nEND\r\n";
     return out;
 }
