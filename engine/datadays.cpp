@@ -84,34 +84,78 @@ void AddVolumeSums(DaySeries& s) {
     s.volumeSums = true;
 }
 
-// Blocks of w values, each with its running extremes from its start and towards its end (the
-// tails). A window k - w + 1 .. k spans the end of one block and the start of the next (or is one
-// whole block), so its extreme is that of the tail at its first value and the running one at its
-// last; windows cut short by the first value lie in block 0 and need only the running one. Each
-// block's tails are taken before its running pass, which then writes the windows' extremes
-// directly. No comparison depends on the data's order, so the passes run without branches.
+namespace {
+
+// Extremes of windows up to kDays values long, over a copy of the values with kDays neutral
+// values in front (the lowest int for a high, the highest for a low), so that a window cut short
+// by the first value needs no case of its own.
+constexpr std::size_t kPadding = kDays;
+using PaddedValues = std::array<std::int32_t, kPadding + kDays>;
+
+// out[i] := the extreme of in[i - step .. i] (the values before kPadding are neutral already).
+template <class Extreme>
+ZEM_LOOP_BODY void WidenWindows(const PaddedValues& in, std::size_t step, std::size_t end,
+                                PaddedValues& out, Extreme extreme) {
+    for (std::size_t i = kPadding; i < end; ++i) out[i] = extreme(in[i], in[i - step]);
+}
+
+// Doubling: a window of p = 2^j values is two of 2^(j-1), and any window of w values (p <= w <
+// 2p) is two overlapping ones of p, the last p and the first p. So log2(w) branch-free passes
+// over the values give every window, and each pass vectorises.
+template <class Extreme>
+ZEM_LOOP_BODY void WindowExtremes(std::span<const std::int32_t> v, std::size_t w,
+                                  std::int32_t neutral, std::span<std::int32_t> out,
+                                  Extreme extreme) {
+    const std::size_t n = v.size();
+    const std::size_t end = kPadding + n;
+    PaddedValues a;
+    PaddedValues b;
+    std::fill(a.begin(), a.begin() + kPadding, neutral);
+    std::fill(b.begin(), b.begin() + kPadding, neutral);
+    std::copy(v.begin(), v.end(), a.begin() + kPadding);
+    PaddedValues* cur = &a;
+    PaddedValues* next = &b;
+    std::size_t p = 1;
+    for (; 2 * p <= w; p *= 2) {
+        WidenWindows(*cur, p, end, *next, extreme);
+        std::swap(cur, next);
+    }
+    const std::size_t back = w - p;  // the first p of the window end back values earlier
+    const PaddedValues& windows = *cur;
+    for (std::size_t k = 0; k < n; ++k)
+        out[k] = extreme(windows[kPadding + k], windows[kPadding + k - back]);
+}
+
+ZEM_LOOP_BODY void SlidingExtremesBody(std::span<const std::int32_t> v, std::size_t w,
+                                       std::span<std::int32_t> hi, std::span<std::int32_t> lo) {
+    WindowExtremes(v, w, INT32_MIN, hi,
+                   [](std::int32_t x, std::int32_t y) { return std::max(x, y); });
+    WindowExtremes(v, w, INT32_MAX, lo,
+                   [](std::int32_t x, std::int32_t y) { return std::min(x, y); });
+}
+
+void SlidingExtremesGeneric(std::span<const std::int32_t> v, std::size_t w,
+                            std::span<std::int32_t> hi, std::span<std::int32_t> lo) {
+    SlidingExtremesBody(v, w, hi, lo);
+}
+
+ZEM_AVX2_COPY void SlidingExtremesAvx2(std::span<const std::int32_t> v, std::size_t w,
+                                       std::span<std::int32_t> hi, std::span<std::int32_t> lo) {
+    SlidingExtremesBody(v, w, hi, lo);
+}
+
+}  // namespace
+
 void SlidingExtremes(std::span<const std::int32_t> v, int w, std::span<std::int32_t> hi,
-                     std::span<std::int32_t> lo) {
+                     std::span<std::int32_t> lo, VectorPath path) {
     const std::size_t n = std::min(v.size(), std::size_t{kDays});
     if (n == 0 || w < 1) return;
-    const auto width = static_cast<std::size_t>(w);
-    std::array<std::int32_t, kDays> hiTail;
-    std::array<std::int32_t, kDays> loTail;
-    for (std::size_t start = 0; start < n; start += width) {
-        const std::size_t end = std::min(start + width, n);
-        hiTail[end - 1] = loTail[end - 1] = v[end - 1];
-        for (std::size_t k = end - 1; k-- > start;) {
-            hiTail[k] = std::max(hiTail[k + 1], v[k]);
-            loTail[k] = std::min(loTail[k + 1], v[k]);
-        }
-        std::int32_t runHi = v[start];
-        std::int32_t runLo = v[start];
-        for (std::size_t k = start; k < end; ++k) {
-            runHi = std::max(runHi, v[k]);
-            runLo = std::min(runLo, v[k]);
-            hi[k] = k >= width ? std::max(hiTail[k + 1 - width], runHi) : runHi;
-            lo[k] = k >= width ? std::min(loTail[k + 1 - width], runLo) : runLo;
-        }
+    // A window longer than the values holds all of them so far, as one of kDays does.
+    const std::size_t width = std::min(static_cast<std::size_t>(w), std::size_t{kDays});
+    if (path == VectorPath::kAvx2) {
+        SlidingExtremesAvx2(v.first(n), width, hi, lo);
+    } else {
+        SlidingExtremesGeneric(v.first(n), width, hi, lo);
     }
 }
 

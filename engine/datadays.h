@@ -60,7 +60,7 @@ void AddVolumeSums(DaySeries& s);
 
 // hi[k] and lo[k] := the highest and lowest of v[max(0, k - w + 1) .. k] for k < v.size(), w >= 1.
 void SlidingExtremes(std::span<const std::int32_t> v, int w, std::span<std::int32_t> hi,
-                     std::span<std::int32_t> lo);
+                     std::span<std::int32_t> lo, VectorPath path = VectorPath::kGeneric);
 
 // The walks start their high at 0 and their low at 999999 (the largest close of valid data);
 // a close beyond that (only in damaged data) therefore never lowers the low below it.

@@ -12,6 +12,7 @@
 #include "engine/families.h"
 #include "engine/vectorpath.h"
 #include "engine/helpers.h"
+#include "engine/lanes.h"
 #include "engine/quotient.h"
 
 namespace zem {
@@ -22,6 +23,7 @@ enum Scratch { kTrueRange = 0, kPlusMovement = 1, kMinusMovement = 2 };
 // Two closes differ by less than twice kCloseMagnitude, and such a difference times 100 is a
 // cell and fits in 32 bits.
 static_assert(2 * std::int64_t{kCloseMagnitude} * 100 <= kCellMax);
+static_assert(kDays % lanes::kLanes == 0);
 
 // The raw true range and movements in hundredths of the days span .. count - 1 (value j is day
 // span + j): the second window of day k is the first window of day k - w, so a row has no values
@@ -137,6 +139,140 @@ void ComputeMovementSeries(ColumnContext& ctx, int w, int m) {
     }
 }
 
+// A row's three series all have values and its range is not 0: its indexes exist.
+bool IndexesExist(std::int32_t tr, std::int32_t pdm, std::int32_t mdm) {
+    return tr != kNoData && pdm != kNoData && mdm != kNoData && tr != 0;
+}
+
+// The rows' series, read by the loops below.
+struct MovementRows {
+    const std::int32_t* tr;
+    const std::int32_t* pdm;
+    const std::int32_t* mdm;
+};
+
+// IndexesExist of rows r .. r + 3, as a mask.
+ZEM_LOOP_BODY lanes::Cells IndexesExistAt(MovementRows rows, std::size_t r) {
+    const lanes::Cells tr = lanes::LoadCells(rows.tr + r);
+    return (tr != kNoData) & (lanes::LoadCells(rows.pdm + r) != kNoData) &
+           (lanes::LoadCells(rows.mdm + r) != kNoData) & (tr != 0);
+}
+
+// kept[r] := dm[r] x 10000 / tr[r] for every row whose indexes exist, and whether every one of
+// them fits in 32 bits. The movement times 10000 lies below 2^44 and the range is a cell, so a
+// correctly rounded double division truncates to the integer quotient (BoundedQuotient); rows
+// without indexes divide by 1 and keep 0.
+ZEM_LOOP_BODY bool KeepIndexesBody(MovementRows rows, const std::int32_t* dm, std::int32_t* kept) {
+    const lanes::Doubles bound = lanes::Splat(2147483647.0);
+    lanes::Cells outside = lanes::SplatCells(0);
+    for (std::size_t r = 0; r < kDays; r += lanes::kLanes) {
+        const lanes::Cells exist = IndexesExistAt(rows, r);
+        const lanes::Masks wide = lanes::Widen(exist);
+        const lanes::Doubles range =
+            lanes::Select(wide, lanes::ToDoubles(lanes::LoadCells(rows.tr + r)), lanes::Splat(1));
+        const lanes::Doubles index =
+            lanes::ToDoubles(lanes::LoadCells(dm + r)) * 10000.0 / range;
+        const lanes::Masks fits = wide & (index > -bound) & (index < bound);
+        outside |= exist & ~lanes::Narrow(fits);
+        lanes::StoreCells(kept + r, lanes::TruncateToCells(lanes::Select(fits, index, lanes::Splat(0))));
+    }
+    return !lanes::Any(outside);
+}
+
+bool KeepIndexesGeneric(MovementRows rows, const std::int32_t* dm, std::int32_t* kept) {
+    return KeepIndexesBody(rows, dm, kept);
+}
+
+ZEM_AVX2_COPY bool KeepIndexesAvx2(MovementRows rows, const std::int32_t* dm, std::int32_t* kept) {
+    return KeepIndexesBody(rows, dm, kept);
+}
+
+bool KeepIndexes(VectorPath path, MovementRows rows, const std::int32_t* dm, std::int32_t* kept) {
+    return path == VectorPath::kAvx2 ? KeepIndexesAvx2(rows, dm, kept)
+                                     : KeepIndexesGeneric(rows, dm, kept);
+}
+
+// +DI or -DI from kept indexes: the index clamped to a cell.
+ZEM_LOOP_BODY void KeptIndexRowBody(MovementRows rows, const std::int32_t* kept,
+                                    std::int32_t* row) {
+    const lanes::Cells low = lanes::SplatCells(kCellMin);
+    const lanes::Cells high = lanes::SplatCells(kCellMax);
+    for (std::size_t r = 0; r < kDays; r += lanes::kLanes) {
+        lanes::Cells cell = lanes::LoadCells(kept + r);
+        cell = lanes::SelectCells(cell < low, low, cell);
+        cell = lanes::SelectCells(cell > high, high, cell);
+        lanes::StoreCells(row + r, lanes::SelectCells(IndexesExistAt(rows, r), cell,
+                                                      lanes::SplatCells(kNoData)));
+    }
+}
+
+void KeptIndexRowGeneric(MovementRows rows, const std::int32_t* kept, std::int32_t* row) {
+    KeptIndexRowBody(rows, kept, row);
+}
+
+ZEM_AVX2_COPY void KeptIndexRowAvx2(MovementRows rows, const std::int32_t* kept,
+                                    std::int32_t* row) {
+    KeptIndexRowBody(rows, kept, row);
+}
+
+// DX from kept indexes: |+DI - -DI| x 10000 / (+DI + -DI), clamped. Both indexes fit in 32 bits,
+// so the numerator lies below 2^46 and the denominator below 2^33: the double division truncates
+// to the integer quotient, and truncating its magnitude clamped to a cell is the clamped
+// magnitude of the quotient.
+ZEM_LOOP_BODY void MovementIndexRowBody(MovementRows rows, const std::int32_t* plus,
+                                        const std::int32_t* minus, std::int32_t* row) {
+    for (std::size_t r = 0; r < kDays; r += lanes::kLanes) {
+        const lanes::Doubles pdi = lanes::ToDoubles(lanes::LoadCells(plus + r));
+        const lanes::Doubles mdi = lanes::ToDoubles(lanes::LoadCells(minus + r));
+        const lanes::Doubles sum = pdi + mdi;
+        const lanes::Masks nonzero = sum != 0.0;
+        const lanes::Doubles quotient =
+            (pdi - mdi) * 10000.0 / lanes::Select(nonzero, sum, lanes::Splat(1));
+        const lanes::Doubles magnitude =
+            lanes::Min(lanes::Abs(quotient), lanes::Splat(static_cast<double>(kCellMax)));
+        const lanes::Cells exists = IndexesExistAt(rows, r) & lanes::Narrow(nonzero);
+        lanes::StoreCells(row + r, lanes::SelectCells(exists, lanes::TruncateToCells(magnitude),
+                                                      lanes::SplatCells(kNoData)));
+    }
+}
+
+void MovementIndexRowGeneric(MovementRows rows, const std::int32_t* plus,
+                             const std::int32_t* minus, std::int32_t* row) {
+    MovementIndexRowBody(rows, plus, minus, row);
+}
+
+ZEM_AVX2_COPY void MovementIndexRowAvx2(MovementRows rows, const std::int32_t* plus,
+                                        const std::int32_t* minus, std::int32_t* row) {
+    MovementIndexRowBody(rows, plus, minus, row);
+}
+
+// The indexes of one row in 64 bits, for series whose indexes do not all fit in 32 bits.
+std::int64_t WideIndex(std::span<const std::int32_t> dm, std::span<const std::int32_t> tr,
+                       std::size_t r) {
+    return BoundedQuotient(std::int64_t{dm[r]} * 10000, tr[r]);
+}
+
+// +DI, -DI or DX, every index divided out in 64 bits.
+void WideIndexRow(ColumnContext& ctx, MovementRows rows) {
+    const auto tr = ctx.eng.Scratch(kTrueRange);
+    const auto pdm = ctx.eng.Scratch(kPlusMovement);
+    const auto mdm = ctx.eng.Scratch(kMinusMovement);
+    auto row = ctx.Row();
+    for (std::size_t r = 0; r < kDays; ++r) {
+        row[r] = kNoData;
+        if (!IndexesExist(rows.tr[r], rows.pdm[r], rows.mdm[r])) continue;
+        const std::int64_t pdi = WideIndex(pdm, tr, r);
+        const std::int64_t mdi = WideIndex(mdm, tr, r);
+        if (ctx.code == kPositiveDirectional) {
+            row[r] = ClampToCell(pdi);
+        } else if (ctx.code == kNegativeDirectional) {
+            row[r] = ClampToCell(mdi);
+        } else if (pdi + mdi != 0) {
+            row[r] = ClampToCell(std::abs(Quotient((pdi - mdi) * 10000, pdi + mdi)));
+        }
+    }
+}
+
 }  // namespace
 
 void DirectionalMovement(ColumnContext& ctx) {
@@ -147,52 +283,33 @@ void DirectionalMovement(ColumnContext& ctx) {
         ComputeMovementSeries(ctx, w, m);
         reuse = {true, m, w};
     }
-    const auto tr = ctx.eng.Scratch(kTrueRange);
-    const auto pdm = ctx.eng.Scratch(kPlusMovement);
-    const auto mdm = ctx.eng.Scratch(kMinusMovement);
-    const auto valid = [&](std::size_t r) {
-        return tr[r] != kNoData && pdm[r] != kNoData && mdm[r] != kNoData && tr[r] != 0;
-    };
+    const MovementRows rows{ctx.eng.Scratch(kTrueRange).data(),
+                            ctx.eng.Scratch(kPlusMovement).data(),
+                            ctx.eng.Scratch(kMinusMovement).data()};
     // Each index is divided out once per series and kept for the table's other directional
-    // columns. A cell times 10000 and a cell lie below 2^52, so they divide as BoundedQuotient.
+    // columns, when all of them fit in 32 bits.
     DirectionalIndexes& indexes = ctx.eng.directionalIndexes;
-    const auto index = [&](std::span<const std::int32_t> dm, std::size_t r) {
-        return BoundedQuotient(std::int64_t{dm[r]} * 10000, tr[r]);
-    };
-    auto row = ctx.Row();
-    if (ctx.code == kPositiveDirectional || ctx.code == kNegativeDirectional) {
-        const bool plus = ctx.code == kPositiveDirectional;
-        const auto dm = plus ? pdm : mdm;
-        auto& kept = plus ? indexes.plus : indexes.minus;
-        bool& ready = plus ? reuse.plusIndexes : reuse.minusIndexes;
-        const bool divide = !ready;
-        for (std::size_t r = 0; r < kDays; ++r) {
-            if (!valid(r)) {
-                row[r] = kNoData;
-                continue;
-            }
-            if (divide) kept[r] = index(dm, r);
-            row[r] = ClampToCell(kept[r]);
-        }
-        ready = true;
-        return;
+    const VectorPath path = ctx.eng.vectorPath;
+    const bool plus = ctx.code == kPositiveDirectional;
+    const bool minus = ctx.code == kNegativeDirectional;
+    if ((plus || ctx.code == kDirectionalMovement) && !reuse.plusIndexes)
+        reuse.plusIndexes = KeepIndexes(path, rows, rows.pdm, indexes.plus.data());
+    if ((minus || ctx.code == kDirectionalMovement) && !reuse.minusIndexes)
+        reuse.minusIndexes = KeepIndexes(path, rows, rows.mdm, indexes.minus.data());
+
+    std::int32_t* row = ctx.Row().data();
+    const bool avx2 = path == VectorPath::kAvx2;
+    if (plus || minus) {
+        if (!(plus ? reuse.plusIndexes : reuse.minusIndexes)) return WideIndexRow(ctx, rows);
+        const std::int32_t* kept = plus ? indexes.plus.data() : indexes.minus.data();
+        return avx2 ? KeptIndexRowAvx2(rows, kept, row) : KeptIndexRowGeneric(rows, kept, row);
     }
-    const bool dividePlus = !reuse.plusIndexes;
-    const bool divideMinus = !reuse.minusIndexes;
-    for (std::size_t r = 0; r < kDays; ++r) {
-        std::int32_t value = kNoData;
-        if (valid(r)) {
-            const std::int64_t pdi = dividePlus ? index(pdm, r) : indexes.plus[r];
-            const std::int64_t mdi = divideMinus ? index(mdm, r) : indexes.minus[r];
-            indexes.plus[r] = pdi;
-            indexes.minus[r] = mdi;
-            if (pdi + mdi != 0)
-                value = ClampToCell(std::abs(Quotient((pdi - mdi) * 10000, pdi + mdi)));
-        }
-        row[r] = value;
+    if (!(reuse.plusIndexes && reuse.minusIndexes)) return WideIndexRow(ctx, rows);
+    if (avx2) {
+        MovementIndexRowAvx2(rows, indexes.plus.data(), indexes.minus.data(), row);
+    } else {
+        MovementIndexRowGeneric(rows, indexes.plus.data(), indexes.minus.data(), row);
     }
-    reuse.plusIndexes = true;
-    reuse.minusIndexes = true;
 }
 
 }  // namespace zem

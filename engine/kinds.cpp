@@ -174,7 +174,7 @@ const DaySeries& ColumnContext::SeriesWithExtremes(int n) {
     DaySeries& s = eng.series;
     if (s.extremesWindow != n) {
         SlidingExtremes(std::span(s.days.close).first(static_cast<std::size_t>(s.days.count)), n,
-                        s.high, s.low);
+                        s.high, s.low, eng.vectorPath);
         s.extremesWindow = n;
     }
     return s;

@@ -6,10 +6,11 @@
 namespace zem {
 
 void OnBalanceVolume(ColumnContext& ctx) {
+    // The direction as -1, 0 or 1 times the volume, not a branch: whether a close rose is as
+    // hard to foresee as the market.
     CumulativeSeries(ctx, [](const DayChange& d) -> std::int64_t {
-        if (d.close > d.prevClose) return d.volume;
-        if (d.close < d.prevClose) return -std::int64_t{d.volume};
-        return 0;
+        const int direction = (d.close > d.prevClose) - (d.close < d.prevClose);
+        return direction * std::int64_t{d.volume};
     });
 }
 

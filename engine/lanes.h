@@ -1,0 +1,70 @@
+#pragma once
+// Four rows at a time, for the row loops whose divisions are the column's cost: a double
+// division of four lanes runs in about the time of one, where the compiler does not find that
+// by itself (a loop that mixes 32-bit cells, doubles and masks stays scalar and branchy). The
+// types are the compiler's generic vectors, so the same body builds in the generic copy (two
+// 128-bit halves) and in the AVX2 copy (one 256-bit register).
+//
+// The helpers are always inlined into a copy, so no vector crosses a call and the ABI warning
+// about 256-bit vectors without AVX does not apply; it stays off for the rest of a file that
+// includes this, whose loop bodies use them the same way.
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/vectorpath.h"
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+namespace zem::lanes {
+
+inline constexpr int kLanes = 4;
+
+using Doubles = double __attribute__((vector_size(32)));
+using Cells = std::int32_t __attribute__((vector_size(16)));  // also a mask of 32-bit lanes
+using Masks = std::int64_t __attribute__((vector_size(32)));   // a mask of double lanes
+
+ZEM_LOOP_BODY Cells LoadCells(const std::int32_t* p) {
+    Cells v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+ZEM_LOOP_BODY void StoreCells(std::int32_t* p, Cells v) { std::memcpy(p, &v, sizeof v); }
+
+ZEM_LOOP_BODY Doubles LoadDoubles(const double* p) {
+    Doubles v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+ZEM_LOOP_BODY void StoreDoubles(double* p, Doubles v) { std::memcpy(p, &v, sizeof v); }
+
+ZEM_LOOP_BODY Doubles ToDoubles(Cells v) { return __builtin_convertvector(v, Doubles); }
+
+// Truncates toward zero; every lane must lie strictly between -2^31 - 1 and 2^31.
+ZEM_LOOP_BODY Cells TruncateToCells(Doubles v) { return __builtin_convertvector(v, Cells); }
+
+// A mask of 32-bit lanes as a mask of double lanes, and back.
+ZEM_LOOP_BODY Masks Widen(Cells mask) { return __builtin_convertvector(mask, Masks); }
+ZEM_LOOP_BODY Cells Narrow(Masks mask) { return __builtin_convertvector(mask, Cells); }
+
+ZEM_LOOP_BODY Doubles Splat(double x) { return Doubles{x, x, x, x}; }
+ZEM_LOOP_BODY Cells SplatCells(std::int32_t x) { return Cells{x, x, x, x}; }
+
+// mask ? a : b, lane by lane.
+ZEM_LOOP_BODY Doubles Select(Masks mask, Doubles a, Doubles b) { return mask ? a : b; }
+ZEM_LOOP_BODY Cells SelectCells(Cells mask, Cells a, Cells b) { return mask ? a : b; }
+
+ZEM_LOOP_BODY Doubles Abs(Doubles v) { return v < 0.0 ? -v : v; }
+ZEM_LOOP_BODY Doubles Min(Doubles a, Doubles b) { return a < b ? a : b; }
+ZEM_LOOP_BODY Doubles Max(Doubles a, Doubles b) { return a > b ? a : b; }
+
+// Whether any lane of a mask is set.
+ZEM_LOOP_BODY bool Any(Cells mask) {
+    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+}
+
+}  // namespace zem::lanes
