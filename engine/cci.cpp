@@ -8,6 +8,7 @@
 
 #include "engine/datadays.h"
 #include "engine/families.h"
+#include "engine/lanes.h"
 #include "engine/quotient.h"
 
 namespace zem {
@@ -35,6 +36,56 @@ inline std::int64_t WindowMean(std::int64_t sum, std::size_t i, std::size_t m,
     return BoundedQuotient(sum, static_cast<std::int64_t>(i + 1));
 }
 
+// The index of values 0 .. count - 1 (value i is day first + i) into value[i]: kNoData where the
+// mean deviation is 0. Typical prices lie below 2^26 (3 x kCloseMagnitude x 10 / 3), and so do
+// their means, their deviations from them (which are therefore cells, unclamped), the absolute
+// deviations and 1.5 x their means. A deviation times 10000 lies below 2^52, as ClampedQuotient
+// needs. The divisions by the mean deviation run after the walk, four at a time.
+static_assert(std::int64_t{3} * kCloseMagnitude * 10 / 3 < (1 << 26));
+
+ZEM_LOOP_BODY void ChannelIndexBody(const DaySeries& series, std::size_t first, std::size_t count,
+                                    std::size_t m, std::int32_t* value) {
+    // The window sums of the typical prices and of the absolute deviations slide along; a
+    // division by m is a multiply, so one pass over the values does both.
+    const FixedDivisor byM(static_cast<std::int64_t>(m));
+    std::array<std::int32_t, kDays> typical;  // kept to leave the window again
+    std::array<std::int32_t, kDays> spread;   // the absolute deviations, likewise
+    std::array<std::int32_t, kDays> deviation{};
+    std::array<std::int32_t, kDays> md15{};  // 1.5 x the mean absolute deviation
+    std::int64_t typicalWindow = 0;
+    std::int64_t spreadWindow = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        typical[i] = TypicalPrice(series, first + i);
+        typicalWindow += typical[i];
+        if (i >= m) typicalWindow -= typical[i - m];
+        deviation[i] = typical[i] - static_cast<std::int32_t>(WindowMean(typicalWindow, i, m, byM));
+        spread[i] = deviation[i] < 0 ? -deviation[i] : deviation[i];
+        spreadWindow += spread[i];
+        if (i >= m) spreadWindow -= spread[i - m];
+        // x * 15 / 10 is x * 3 / 2, which for x >= 0 is a shift.
+        md15[i] = static_cast<std::int32_t>((WindowMean(spreadWindow, i, m, byM) * 3) >> 1);
+    }
+    for (std::size_t i = 0; i < count; i += lanes::kLanes) {
+        const lanes::Doubles spreadOf = lanes::ToDoubles(lanes::LoadCells(md15.data() + i));
+        const lanes::Masks spreads = spreadOf > 0.0;
+        const lanes::Doubles cell = lanes::ClampedQuotient(
+            lanes::ToDoubles(lanes::LoadCells(deviation.data() + i)) * 10000.0,
+            lanes::Select(spreads, spreadOf, lanes::Splat(1)), kCellMin, kCellMax);
+        lanes::StoreCells(value + i, lanes::TruncateToCells(
+                                         lanes::Select(spreads, cell, lanes::Splat(kNoData))));
+    }
+}
+
+void ChannelIndexGeneric(const DaySeries& series, std::size_t first, std::size_t count,
+                         std::size_t m, std::int32_t* value) {
+    ChannelIndexBody(series, first, count, m, value);
+}
+
+ZEM_AVX2_COPY void ChannelIndexAvx2(const DaySeries& series, std::size_t first, std::size_t count,
+                                    std::size_t m, std::int32_t* value) {
+    ChannelIndexBody(series, first, count, m, value);
+}
+
 }  // namespace
 
 void CommodityChannelIndex(ColumnContext& ctx) {
@@ -54,37 +105,21 @@ void CommodityChannelIndex(ColumnContext& ctx) {
     }
 
     // Row 0 never takes part in the averages, so its day (if it has one) is left out: value i is
-    // day first + i. The window sums of the typical prices and of the absolute deviations slide
-    // along. Both are sums of non-negative values: a day with data has a close above 0, so its
-    // high and low are above 0 too.
+    // day first + i. Both averages are of non-negative values: a day with data has a close above
+    // 0, so its high and low are above 0 too.
     const std::size_t first = (count > 0 && days.rowOf[0] == 0) ? 1 : 0;
     const std::size_t values = count - std::min(first, count);
+    std::array<std::int32_t, kDays> value;
     const auto width = static_cast<std::size_t>(m);
-    const FixedDivisor byM(m);
-    std::array<std::int32_t, kDays> typical;  // kept to leave the window again
-    std::array<std::int32_t, kDays> spread;   // the absolute deviations, likewise
-    std::array<std::int32_t, kDays> deviation;
-    std::array<std::int64_t, kDays> md15;  // 1.5 x the mean absolute deviation
-    std::int64_t typicalWindow = 0;
-    std::int64_t spreadWindow = 0;
-    for (std::size_t i = 0; i < values; ++i) {
-        typical[i] = TypicalPrice(series, first + i);
-        typicalWindow += typical[i];
-        if (i >= width) typicalWindow -= typical[i - width];
-        deviation[i] = ClampToCell(typical[i] - WindowMean(typicalWindow, i, width, byM));
-        spread[i] = deviation[i] < 0 ? -deviation[i] : deviation[i];
-        spreadWindow += spread[i];
-        if (i >= width) spreadWindow -= spread[i - width];
-        // x * 15 / 10 is x * 3 / 2, which for x >= 0 is a shift.
-        md15[i] = (WindowMean(spreadWindow, i, width, byM) * 3) >> 1;
+    if (ctx.eng.vectorPath == VectorPath::kAvx2) {
+        ChannelIndexAvx2(series, first, values, width, value.data());
+    } else {
+        ChannelIndexGeneric(series, first, values, width, value.data());
     }
-    // The divisions apart, so that they overlap: a mean deviation above 0 means a sum above 0,
-    // and a cell times 10000 and md15 (at most 1.5 cells) lie below 2^52.
     for (std::size_t i = 0; i < values; ++i) {
         const int r = days.rowOf[first + i];
-        if ((r < w + m && r < 50) || md15[i] <= 0) continue;
-        row[static_cast<std::size_t>(r)] =
-            ClampToCell(BoundedQuotient(deviation[i] * std::int64_t{10000}, md15[i]));
+        if (r < w + m && r < 50) continue;
+        row[static_cast<std::size_t>(r)] = value[i];
     }
 }
 

@@ -139,11 +139,6 @@ void ComputeMovementSeries(ColumnContext& ctx, int w, int m) {
     }
 }
 
-// A row's three series all have values and its range is not 0: its indexes exist.
-bool IndexesExist(std::int32_t tr, std::int32_t pdm, std::int32_t mdm) {
-    return tr != kNoData && pdm != kNoData && mdm != kNoData && tr != 0;
-}
-
 // The rows' series, read by the loops below.
 struct MovementRows {
     const std::int32_t* tr;
@@ -151,45 +146,47 @@ struct MovementRows {
     const std::int32_t* mdm;
 };
 
-// IndexesExist of rows r .. r + 3, as a mask.
+// Whether the indexes of rows r .. r + 3 exist, as a mask: the row's three series all have
+// values and its range is not 0.
 ZEM_LOOP_BODY lanes::Cells IndexesExistAt(MovementRows rows, std::size_t r) {
     const lanes::Cells tr = lanes::LoadCells(rows.tr + r);
     return (tr != kNoData) & (lanes::LoadCells(rows.pdm + r) != kNoData) &
            (lanes::LoadCells(rows.mdm + r) != kNoData) & (tr != 0);
 }
 
-// kept[r] := dm[r] x 10000 / tr[r] for every row whose indexes exist, and whether every one of
-// them fits in 32 bits. The movement times 10000 lies below 2^44 and the range is a cell, so a
-// correctly rounded double division truncates to the integer quotient (BoundedQuotient); rows
-// without indexes divide by 1 and keep 0.
-ZEM_LOOP_BODY bool KeepIndexesBody(MovementRows rows, const std::int32_t* dm, std::int32_t* kept) {
-    const lanes::Doubles bound = lanes::Splat(2147483647.0);
-    lanes::Cells outside = lanes::SplatCells(0);
+// kept[r] := dm[r] x 10000 / tr[r] for every row whose indexes exist (rows without them divide
+// by 1 and are not looked at). A day's movements never exceed its true range: the rise
+// hi1 - hi2 is at most hi1 - f2, since the earlier window's high is at least its own last close
+// f2, and likewise the fall lo2 - lo1 is at most f2 - lo1; both lie within the range
+// max(hi1, f2) - min(lo1, f2). Means over the same days keep that order, so each index lies in
+// 0 .. 10000. The movement times 10000 lies below 2^44 and the range is a cell other than 0, as
+// ClampedQuotient needs; its clamp to 32 bits only keeps the conversion defined.
+ZEM_LOOP_BODY void KeepIndexesBody(MovementRows rows, const std::int32_t* dm, std::int32_t* kept) {
+    constexpr double kBound = INT32_MAX;
     for (std::size_t r = 0; r < kDays; r += lanes::kLanes) {
-        const lanes::Cells exist = IndexesExistAt(rows, r);
-        const lanes::Masks wide = lanes::Widen(exist);
+        const lanes::Masks exist = lanes::Widen(IndexesExistAt(rows, r));
         const lanes::Doubles range =
-            lanes::Select(wide, lanes::ToDoubles(lanes::LoadCells(rows.tr + r)), lanes::Splat(1));
-        const lanes::Doubles index =
-            lanes::ToDoubles(lanes::LoadCells(dm + r)) * 10000.0 / range;
-        const lanes::Masks fits = wide & (index > -bound) & (index < bound);
-        outside |= exist & ~lanes::Narrow(fits);
-        lanes::StoreCells(kept + r, lanes::TruncateToCells(lanes::Select(fits, index, lanes::Splat(0))));
+            lanes::Select(exist, lanes::ToDoubles(lanes::LoadCells(rows.tr + r)), lanes::Splat(1));
+        const lanes::Doubles index = lanes::ClampedQuotient(
+            lanes::ToDoubles(lanes::LoadCells(dm + r)) * 10000.0, range, -kBound, kBound);
+        lanes::StoreCells(kept + r, lanes::TruncateToCells(index));
     }
-    return !lanes::Any(outside);
 }
 
-bool KeepIndexesGeneric(MovementRows rows, const std::int32_t* dm, std::int32_t* kept) {
-    return KeepIndexesBody(rows, dm, kept);
+void KeepIndexesGeneric(MovementRows rows, const std::int32_t* dm, std::int32_t* kept) {
+    KeepIndexesBody(rows, dm, kept);
 }
 
-ZEM_AVX2_COPY bool KeepIndexesAvx2(MovementRows rows, const std::int32_t* dm, std::int32_t* kept) {
-    return KeepIndexesBody(rows, dm, kept);
+ZEM_AVX2_COPY void KeepIndexesAvx2(MovementRows rows, const std::int32_t* dm, std::int32_t* kept) {
+    KeepIndexesBody(rows, dm, kept);
 }
 
-bool KeepIndexes(VectorPath path, MovementRows rows, const std::int32_t* dm, std::int32_t* kept) {
-    return path == VectorPath::kAvx2 ? KeepIndexesAvx2(rows, dm, kept)
-                                     : KeepIndexesGeneric(rows, dm, kept);
+void KeepIndexes(VectorPath path, MovementRows rows, const std::int32_t* dm, std::int32_t* kept) {
+    if (path == VectorPath::kAvx2) {
+        KeepIndexesAvx2(rows, dm, kept);
+    } else {
+        KeepIndexesGeneric(rows, dm, kept);
+    }
 }
 
 // +DI or -DI from kept indexes: the index clamped to a cell.
@@ -215,24 +212,23 @@ ZEM_AVX2_COPY void KeptIndexRowAvx2(MovementRows rows, const std::int32_t* kept,
     KeptIndexRowBody(rows, kept, row);
 }
 
-// DX from kept indexes: |+DI - -DI| x 10000 / (+DI + -DI), clamped. Both indexes fit in 32 bits,
-// so the numerator lies below 2^46 and the denominator below 2^33: the double division truncates
-// to the integer quotient, and truncating its magnitude clamped to a cell is the clamped
-// magnitude of the quotient.
+// DX from kept indexes: |+DI - -DI| x 10000 / (+DI + -DI), clamped. The numerator lies below
+// 2^46 and the denominator below 2^33, and the magnitude of the truncated quotient is the
+// truncated quotient of the magnitudes.
 ZEM_LOOP_BODY void MovementIndexRowBody(MovementRows rows, const std::int32_t* plus,
                                         const std::int32_t* minus, std::int32_t* row) {
     for (std::size_t r = 0; r < kDays; r += lanes::kLanes) {
         const lanes::Doubles pdi = lanes::ToDoubles(lanes::LoadCells(plus + r));
         const lanes::Doubles mdi = lanes::ToDoubles(lanes::LoadCells(minus + r));
         const lanes::Doubles sum = pdi + mdi;
+        const lanes::Doubles difference = (pdi - mdi) * 10000.0;
         const lanes::Masks nonzero = sum != 0.0;
-        const lanes::Doubles quotient =
-            (pdi - mdi) * 10000.0 / lanes::Select(nonzero, sum, lanes::Splat(1));
-        const lanes::Doubles magnitude =
-            lanes::Min(lanes::Abs(quotient), lanes::Splat(static_cast<double>(kCellMax)));
-        const lanes::Cells exists = IndexesExistAt(rows, r) & lanes::Narrow(nonzero);
-        lanes::StoreCells(row + r, lanes::SelectCells(exists, lanes::TruncateToCells(magnitude),
-                                                      lanes::SplatCells(kNoData)));
+        const lanes::Doubles magnitude = lanes::ClampedQuotient(
+            lanes::Abs(difference), lanes::Select(nonzero, lanes::Abs(sum), lanes::Splat(1)), 0,
+            kCellMax);
+        const lanes::Masks exists = lanes::Widen(IndexesExistAt(rows, r)) & nonzero;
+        lanes::StoreCells(row + r, lanes::TruncateToCells(
+                                       lanes::Select(exists, magnitude, lanes::Splat(kNoData))));
     }
 }
 
@@ -244,33 +240,6 @@ void MovementIndexRowGeneric(MovementRows rows, const std::int32_t* plus,
 ZEM_AVX2_COPY void MovementIndexRowAvx2(MovementRows rows, const std::int32_t* plus,
                                         const std::int32_t* minus, std::int32_t* row) {
     MovementIndexRowBody(rows, plus, minus, row);
-}
-
-// The indexes of one row in 64 bits, for series whose indexes do not all fit in 32 bits.
-std::int64_t WideIndex(std::span<const std::int32_t> dm, std::span<const std::int32_t> tr,
-                       std::size_t r) {
-    return BoundedQuotient(std::int64_t{dm[r]} * 10000, tr[r]);
-}
-
-// +DI, -DI or DX, every index divided out in 64 bits.
-void WideIndexRow(ColumnContext& ctx, MovementRows rows) {
-    const auto tr = ctx.eng.Scratch(kTrueRange);
-    const auto pdm = ctx.eng.Scratch(kPlusMovement);
-    const auto mdm = ctx.eng.Scratch(kMinusMovement);
-    auto row = ctx.Row();
-    for (std::size_t r = 0; r < kDays; ++r) {
-        row[r] = kNoData;
-        if (!IndexesExist(rows.tr[r], rows.pdm[r], rows.mdm[r])) continue;
-        const std::int64_t pdi = WideIndex(pdm, tr, r);
-        const std::int64_t mdi = WideIndex(mdm, tr, r);
-        if (ctx.code == kPositiveDirectional) {
-            row[r] = ClampToCell(pdi);
-        } else if (ctx.code == kNegativeDirectional) {
-            row[r] = ClampToCell(mdi);
-        } else if (pdi + mdi != 0) {
-            row[r] = ClampToCell(std::abs(Quotient((pdi - mdi) * 10000, pdi + mdi)));
-        }
-    }
 }
 
 }  // namespace
@@ -287,24 +256,25 @@ void DirectionalMovement(ColumnContext& ctx) {
                             ctx.eng.Scratch(kPlusMovement).data(),
                             ctx.eng.Scratch(kMinusMovement).data()};
     // Each index is divided out once per series and kept for the table's other directional
-    // columns, when all of them fit in 32 bits.
+    // columns.
     DirectionalIndexes& indexes = ctx.eng.directionalIndexes;
     const VectorPath path = ctx.eng.vectorPath;
     const bool plus = ctx.code == kPositiveDirectional;
     const bool minus = ctx.code == kNegativeDirectional;
-    if ((plus || ctx.code == kDirectionalMovement) && !reuse.plusIndexes)
-        reuse.plusIndexes = KeepIndexes(path, rows, rows.pdm, indexes.plus.data());
-    if ((minus || ctx.code == kDirectionalMovement) && !reuse.minusIndexes)
-        reuse.minusIndexes = KeepIndexes(path, rows, rows.mdm, indexes.minus.data());
-
+    if (!plus && !reuse.minusIndexes) {
+        KeepIndexes(path, rows, rows.mdm, indexes.minus.data());
+        reuse.minusIndexes = true;
+    }
+    if (!minus && !reuse.plusIndexes) {
+        KeepIndexes(path, rows, rows.pdm, indexes.plus.data());
+        reuse.plusIndexes = true;
+    }
     std::int32_t* row = ctx.Row().data();
     const bool avx2 = path == VectorPath::kAvx2;
     if (plus || minus) {
-        if (!(plus ? reuse.plusIndexes : reuse.minusIndexes)) return WideIndexRow(ctx, rows);
         const std::int32_t* kept = plus ? indexes.plus.data() : indexes.minus.data();
         return avx2 ? KeptIndexRowAvx2(rows, kept, row) : KeptIndexRowGeneric(rows, kept, row);
     }
-    if (!(reuse.plusIndexes && reuse.minusIndexes)) return WideIndexRow(ctx, rows);
     if (avx2) {
         MovementIndexRowAvx2(rows, indexes.plus.data(), indexes.minus.data(), row);
     } else {

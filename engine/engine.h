@@ -55,9 +55,8 @@ struct DirectionalReuse {
 
 // The directional indexes (movement x 10000 / true range, not yet clamped) of the rows where the
 // three series have values and the range is not 0, for the series DirectionalReuse describes:
-// DX divides out both, and +DI and -DI are one of them. They are kept only when every one of
-// them fits in 32 bits (as they do unless the scratch rows hold foreign values). Other rows
-// hold stale values.
+// DX divides out both, and +DI and -DI are one of them. Each lies in 0 .. 10000 (see
+// directional.cpp). Other rows hold stale values.
 struct DirectionalIndexes {
     std::array<std::int32_t, kDays> plus;
     std::array<std::int32_t, kDays> minus;

@@ -68,3 +68,16 @@ ZEM_LOOP_BODY bool Any(Cells mask) {
 }
 
 }  // namespace zem::lanes
+
+namespace zem::lanes {
+
+// a / b of whole doubles with |a| < 2^52 and 0 < |b| < 2^52, clamped to lo .. hi (whole bounds
+// within 32 bits): truncated, it is the integer quotient clamped, since the correctly rounded
+// quotient truncates to the integer one (see quotient.h) and clamping to whole bounds commutes
+// with truncating. (Finding the quotient in single precision and correcting it by its remainder
+// was tried: with the corrections it took longer than the division.)
+ZEM_LOOP_BODY Doubles ClampedQuotient(Doubles a, Doubles b, double lo, double hi) {
+    return Max(Min(a / b, Splat(hi)), Splat(lo));
+}
+
+}  // namespace zem::lanes

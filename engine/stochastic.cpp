@@ -15,8 +15,7 @@ static_assert(kDays % lanes::kLanes == 0);
 // The stochastic of days 0 .. count - 1 into value[k] (kNoData where the range is empty), four
 // days at a time. The high and the low are taken between kHighStart and kLowStart and bound the
 // close only in valid data, so the quotient is clamped as a cell. A difference of two 32-bit
-// values times 10000 lies below 2^52, so the double division truncates to the integer quotient,
-// and truncating a value clamped to the cells' integer bounds is clamping the truncated one.
+// values times 10000 lies below 2^52, as ClampedQuotient needs.
 ZEM_LOOP_BODY void StochasticDaysBody(const DaySeries& series, std::size_t count,
                                       std::int32_t* value) {
     const DataDays& days = series.days;
@@ -29,13 +28,11 @@ ZEM_LOOP_BODY void StochasticDaysBody(const DaySeries& series, std::size_t count
         const lanes::Doubles low = lanes::ToDoubles(lo);
         const lanes::Doubles close = lanes::ToDoubles(lanes::LoadCells(days.close.data() + k));
         const lanes::Masks ranged = low < high;
-        const lanes::Doubles quotient =
-            (close - low) * 10000.0 / lanes::Select(ranged, high - low, lanes::Splat(1));
-        const lanes::Doubles cell = lanes::Max(lanes::Min(quotient, lanes::Splat(kCellMax)),
-                                               lanes::Splat(kCellMin));
-        lanes::StoreCells(value + k, lanes::SelectCells(lanes::Narrow(ranged),
-                                                        lanes::TruncateToCells(cell),
-                                                        lanes::SplatCells(kNoData)));
+        const lanes::Doubles cell = lanes::ClampedQuotient(
+            (close - low) * 10000.0, lanes::Select(ranged, high - low, lanes::Splat(1)),
+            kCellMin, kCellMax);
+        lanes::StoreCells(value + k, lanes::TruncateToCells(
+                                         lanes::Select(ranged, cell, lanes::Splat(kNoData))));
     }
 }
 
