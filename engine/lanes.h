@@ -42,14 +42,25 @@ ZEM_LOOP_BODY Doubles LoadDoubles(const double* p) {
 
 ZEM_LOOP_BODY void StoreDoubles(double* p, Doubles v) { std::memcpy(p, &v, sizeof v); }
 
-ZEM_LOOP_BODY Doubles ToDoubles(Cells v) { return __builtin_convertvector(v, Doubles); }
+// The conversions are written lane by lane: GCC 12 lowers __builtin_convertvector between these
+// sizes in halves, with a shuffle to join them, where this form becomes one instruction.
+ZEM_LOOP_BODY Doubles ToDoubles(Cells v) {
+    return Doubles{static_cast<double>(v[0]), static_cast<double>(v[1]),
+                   static_cast<double>(v[2]), static_cast<double>(v[3])};
+}
 
 // Truncates toward zero; every lane must lie strictly between -2^31 - 1 and 2^31.
-ZEM_LOOP_BODY Cells TruncateToCells(Doubles v) { return __builtin_convertvector(v, Cells); }
+ZEM_LOOP_BODY Cells TruncateToCells(Doubles v) {
+    return Cells{static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]),
+                 static_cast<std::int32_t>(v[2]), static_cast<std::int32_t>(v[3])};
+}
 
 // A mask of 32-bit lanes as a mask of double lanes, and back.
-ZEM_LOOP_BODY Masks Widen(Cells mask) { return __builtin_convertvector(mask, Masks); }
-ZEM_LOOP_BODY Cells Narrow(Masks mask) { return __builtin_convertvector(mask, Cells); }
+ZEM_LOOP_BODY Masks Widen(Cells mask) { return Masks{mask[0], mask[1], mask[2], mask[3]}; }
+ZEM_LOOP_BODY Cells Narrow(Masks mask) {
+    return Cells{static_cast<std::int32_t>(mask[0]), static_cast<std::int32_t>(mask[1]),
+                 static_cast<std::int32_t>(mask[2]), static_cast<std::int32_t>(mask[3])};
+}
 
 ZEM_LOOP_BODY Doubles Splat(double x) { return Doubles{x, x, x, x}; }
 ZEM_LOOP_BODY Cells SplatCells(std::int32_t x) { return Cells{x, x, x, x}; }
