@@ -3,20 +3,24 @@
 // (the same 260 ranked symbols whatever the list's length) and `zem info` (every symbol's last
 // close), each a whole command run in this process without its start. A cache window reads the
 // list only up to itself, so breadth should cost alike at every length and info grow with the
-// list, not with its square.
+// list, not with its square. The list is measured as a user's is: written more than a moment
+// before, so that its file's stamp tells an unchanged list without a reading.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/commands.h"
 #include "store/access.h"
+#include "store/filesystem.h"
 #include "store/records.h"
 #include "store/stockfile.h"
 #include "store/stockfiles.h"
@@ -52,6 +56,11 @@ class ListWorkspace {
         start_ = (dir_ / "ZEM2W" / "START.ZEM").string();
         WriteStockFiles(symbols);
         Run({"info"});  // the index file written once, as a first start of the workstation does
+        // A user's list was written long before: wait until the disk's stamp may stand for it,
+        // so that a window load finds it unchanged without reading it, as it would there.
+        DiskFileSystem disk;
+        while (!disk.Stamp((dir_ / "ZEM2W" / "BASENAME").string()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ~ListWorkspace() { fs::remove_all(dir_); }
 

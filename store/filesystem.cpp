@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 namespace zem {
@@ -212,6 +214,29 @@ bool DiskFileSystem::AppendFile(const std::string& path, std::string_view bytes,
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const bool written = WriteAll(fd, bytes);
     return ::close(fd) == 0 && written;
+}
+
+std::optional<FileStamp> FileSystem::Stamp(const std::string&) { return std::nullopt; }
+
+std::optional<FileStamp> DiskFileSystem::Stamp(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
+        return std::nullopt;
+    constexpr std::int64_t kNano = 1000000000;
+    FileStamp stamp;
+    stamp.device = static_cast<std::uint64_t>(info.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(info.st_ino);
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.modified = std::int64_t{info.st_mtim.tv_sec} * kNano + info.st_mtim.tv_nsec;
+    stamp.changed = std::int64_t{info.st_ctim.tv_sec} * kNano + info.st_ctim.tv_nsec;
+    // The change time is set by the kernel at every change (a write, a rename, a touch of the
+    // modification time); the later of the two bounds the last change. Within kSettledSeconds
+    // of now, or in the future (a skewed clock), it is not settled.
+    timespec now{};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return std::nullopt;
+    const std::int64_t settled = (std::int64_t{now.tv_sec} - kSettledSeconds) * kNano + now.tv_nsec;
+    if (std::max(stamp.modified, stamp.changed) > settled) return std::nullopt;
+    return stamp;
 }
 
 bool DiskFileSystem::Exists(const std::string& path) {

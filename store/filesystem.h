@@ -24,6 +24,18 @@ inline constexpr std::size_t kNotes = 1024 * 1024;
 inline constexpr std::size_t kForeignFile = 16 * 1024 * 1024;  // P, T and MetaStock files
 }  // namespace file_limit
 
+// What tells one version of a file from another without reading it: its device and inode
+// (a rewrite renames a new file into place), its size and its modification and change times in
+// nanoseconds since the epoch.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -39,6 +51,15 @@ class FileSystem {
     // file receives anything; the open never waits (a pipe without a reader is refused).
     virtual bool AppendFile(const std::string& path, std::string_view bytes, bool truncate) = 0;
     virtual bool Exists(const std::string& path) = 0;
+    // The stamp of a regular file (links followed) whose last change lies at least
+    // kSettledSeconds in the past, so that any later change of it must show in its stamp;
+    // nothing when it is missing or not regular, was changed more recently, or the file
+    // system cannot tell (this default: the caller then reads the file whole).
+    virtual std::optional<FileStamp> Stamp(const std::string& path);
+    // File times come from a clock that may lag a tick behind and are kept to the second on
+    // some file systems, to two seconds on FAT: a change within this much of a stamp taken
+    // could leave the times as they were.
+    static constexpr int kSettledSeconds = 3;
 };
 
 // The real disk.
@@ -48,6 +69,7 @@ class DiskFileSystem : public FileSystem {
     bool WriteFileAtomic(const std::string& path, std::string_view bytes) override;
     bool AppendFile(const std::string& path, std::string_view bytes, bool truncate) override;
     bool Exists(const std::string& path) override;
+    std::optional<FileStamp> Stamp(const std::string& path) override;
 };
 
 // The process-wide default disk, for callers that do not inject one.

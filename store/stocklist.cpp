@@ -124,16 +124,24 @@ void PrepareForeignRecord(Store& st, int symbol, const StockListEntry& entry) {
 
 namespace {
 
-// The marks of this text: kept when the list is the one marked before, else started anew.
-Store::StockListMarks& MarksFor(Store& st, const std::string& text) {
+// The marks of the list: kept while its file is the one marked before (the same settled stamp)
+// or its text is, else started anew. Nothing when the changed file cannot be read.
+Store::StockListMarks* MarksFor(Store& st, const std::string& path) {
     Store::StockListMarks& marks = st.stockListMarks;
-    if (marks.dataMode != st.dataMode || marks.namesSize != st.namesSize || marks.text != text) {
+    const bool sameLayout = marks.dataMode == st.dataMode && marks.namesSize == st.namesSize;
+    // Taken before the read: a change during the read then shows as a new stamp next time.
+    const std::optional<FileStamp> stamp = FilesOf(st).Stamp(path);
+    if (sameLayout && stamp && marks.stamp == stamp) return &marks;
+    auto text = FilesOf(st).ReadFile(path, file_limit::kStockList);
+    if (!text) return nullptr;
+    if (!sameLayout || marks.text != *text) {
         marks = {};
-        marks.text = text;
+        marks.text = std::move(*text);
         marks.dataMode = st.dataMode;
         marks.namesSize = st.namesSize;
     }
-    return marks;
+    marks.stamp = stamp;
+    return &marks;
 }
 
 // Notes where window k begins when the reader stands at its first symbol for the first time.
@@ -148,13 +156,14 @@ void MarkWindow(Store::StockListMarks& marks, const StockListReader& reader) {
 }  // namespace
 
 int ReadStockList(Store& st, bool blankCacheWindow) {
-    const auto text = FilesOf(st).ReadFile(SlotPath(st, kStockList), file_limit::kStockList);
-    if (!text) return st.status = 4;
+    // The file is read whole unless its stamp tells that it is the one read before.
+    Store::StockListMarks* const current = MarksFor(st, SlotPath(st, kStockList));
+    if (current == nullptr) return st.status = 4;
+    Store::StockListMarks& marks = *current;
     // Read up to the end of the names window, once the first load has counted the list: the
     // symbols after it are not looked at. An unchanged list is read from the names window's
     // first symbol on, as the symbols before it only count towards stockCount, which the
     // first load has counted. So a list of thousands costs a window what one of hundreds does.
-    Store::StockListMarks& marks = MarksFor(st, *text);
     StockListReader reader(marks.text, st.dataMode);
     int symbol = 0;
     if (st.cacheLoadedOnce && st.namesSize > 0 && st.namesFirst >= 1) {

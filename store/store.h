@@ -6,11 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "store/filesystem.h"
 #include "store/records.h"
 
 namespace zem {
@@ -111,6 +113,7 @@ struct Store {
     // window load of an unchanged list starts reading at its window.
     struct StockListMarks {
         std::string text;  // the list as last read
+        std::optional<FileStamp> stamp;  // the list's file when it was read, if settled
         int dataMode = 0;
         int namesSize = 0;
         std::vector<std::size_t> windowAt;  // window k: the byte symbol k x namesSize + 1 starts

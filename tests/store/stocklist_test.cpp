@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -136,6 +137,79 @@ TEST(ReadStockList, WindowsOfAnUnchangedListMatchAReadingFromTheTop) {
         ASSERT_EQ(ReadStockList(ws.st), 0);
         EXPECT_EQ(Trimmed(SymbolEntry(ws.st, 12)), "T12");
     }
+}
+
+// The real disk, with the stamp of every file set by the test and the list's reads counted.
+class StampedDisk : public DiskFileSystem {
+  public:
+    std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes) override {
+        if (path.ends_with("BASENAME")) ++listReads;
+        return DiskFileSystem::ReadFile(path, maxBytes);
+    }
+    std::optional<FileStamp> Stamp(const std::string&) override { return stamp; }
+    std::optional<FileStamp> stamp;
+    int listReads = 0;
+};
+
+// A list whose file keeps its stamp is read once, however many windows load; a new stamp, or
+// none (a file changed a moment ago), has it read whole again and an edit seen.
+TEST(ReadStockList, AListIsReadAgainOnlyWhenItsStampChanges) {
+    StockWorkspace ws(kModeR, 5);
+    StampedDisk disk;
+    ws.st.fs = &disk;
+    ws.st.namesSize = 5;
+    ASSERT_TRUE(AllocateStore(ws.st, nullptr));
+    const auto listOf = [](const std::string& prefix) {
+        std::string list;
+        for (int i = 1; i <= 23; ++i) list += prefix + std::to_string(i) + " DAT 3758\r\n";
+        return list;
+    };
+    disk.stamp = FileStamp{1, 2, 3, 4, 5};
+    ws.List(listOf("S"));
+    ASSERT_EQ(ReadStockList(ws.st), 0);
+    ws.st.cacheLoadedOnce = true;
+    for (const int first : {16, 1, 21, 6}) {
+        ws.st.namesFirst = first;
+        ASSERT_EQ(ReadStockList(ws.st), 0);
+        EXPECT_EQ(Trimmed(SymbolEntry(ws.st, first)), "S" + std::to_string(first));
+    }
+    EXPECT_EQ(disk.listReads, 1);
+    EXPECT_EQ(ws.st.stockCount, 23);
+
+    ws.List(listOf("T"));
+    disk.stamp->changed += 1;
+    ws.st.namesFirst = 11;
+    ASSERT_EQ(ReadStockList(ws.st), 0);
+    EXPECT_EQ(Trimmed(SymbolEntry(ws.st, 12)), "T12");
+    EXPECT_EQ(disk.listReads, 2);
+
+    ws.List(listOf("U"));
+    disk.stamp.reset();
+    for (const int first : {1, 6}) {
+        ws.st.namesFirst = first;
+        ASSERT_EQ(ReadStockList(ws.st), 0);
+        EXPECT_EQ(Trimmed(SymbolEntry(ws.st, first + 1)), "U" + std::to_string(first + 1));
+    }
+    EXPECT_EQ(disk.listReads, 4);
+}
+
+// The disk stamps only a regular file whose last change is settled: one written a moment ago
+// could still change within the times it shows.
+TEST(FileStamp, TheDiskStampsNoFileJustChangedNorAnyOtherThanARegularFile) {
+    testing_support::TempDir dir;
+    dir.Write("LIST", "A DAT\r\n");
+    DiskFileSystem disk;
+    EXPECT_FALSE(disk.Stamp(dir.Path("LIST")));
+    EXPECT_FALSE(disk.Stamp(dir.Path()));
+    EXPECT_FALSE(disk.Stamp(dir.Path("MISSING")));
+    EXPECT_FALSE(disk.Stamp("/dev/null"));
+    // A file of the source tree has long been left alone.
+    const std::string fixture =
+        std::string(ZEM_SOURCE_DIR) + "/tests/store/fixtures/stocklist_dir_listing_crlf.txt";
+    const auto stamp = disk.Stamp(fixture);
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->size, Fixture("stocklist_dir_listing_crlf.txt").size());
+    EXPECT_EQ(disk.Stamp(fixture), stamp);
 }
 
 TEST(ReadStockList, ModeMPreparesFileNumberFieldsAndName) {
