@@ -23,6 +23,26 @@ std::int64_t BaseClose(const StockRecord& rec, int lastPos) {
     return 0;
 }
 
+// Division of many dividends below 2^32 by one divisor d below 2^32, by a multiplication with
+// the rounded-up reciprocal m = ceil(2^64 / d): m x d = 2^64 + e with e < d, so n x m / 2^64
+// exceeds n / d by n x e / (d x 2^64) < 1 / d, which never reaches the next integer. Exact, and
+// a multiplication where a 64-bit division would take dozens of cycles per day.
+class Reciprocal {
+  public:
+    explicit Reciprocal(std::uint32_t d)
+        : one_(d == 1), m_(d > 1 ? std::numeric_limits<std::uint64_t>::max() / d + 1 : 0) {}
+    std::uint32_t Divide(std::uint32_t n) const {
+        if (one_) return n;
+        return static_cast<std::uint32_t>((static_cast<unsigned __int128>(n) * m_) >> 64);
+    }
+
+  private:
+    bool one_;
+    std::uint64_t m_;
+};
+
+constexpr std::int64_t kUint32Max = std::numeric_limits<std::uint32_t>::max();
+
 void SetIndexIdentity(StockRecord& index) {
     std::memcpy(index.symbol, "INDEX  ", sizeof index.symbol);
     std::memcpy(index.name, "ZEM/2 INDEX AVG    ", sizeof index.name);
@@ -42,20 +62,30 @@ bool AddToIndex(const StockRecord& rec, int lastPos, IndexSums& sums) {
     }
     if (days < kMinDays) return false;
     const std::int64_t average = volumeSum / days;
+    // Closes up to 1000.00 are scaled below 2^32 (10^9) and every base is a close below 2^32;
+    // a whole volume (below 2^31 / 100) scaled by 100 stays below 2^32. Negative volumes and
+    // averages, which no writer stores, take the plain division.
+    const Reciprocal byBase(static_cast<std::uint32_t>(base));
+    const bool averagePositive = average > 0 && average <= kUint32Max;
+    const Reciprocal byAverage(averagePositive ? static_cast<std::uint32_t>(average) : 1);
     for (int d = 0; d < kDays; ++d) {
         const std::int64_t close = CloseOf(rec, d);
         if (close <= 0) continue;
         std::int64_t price = 0;
         if (close <= 100000) {
-            price = close * 10000 / base;
+            price = byBase.Divide(static_cast<std::uint32_t>(close * 10000));
         } else if (base / 1000 > 0) {
             price = close * 10 / (base / 1000);
         } else {
             continue;  // a close above 1000.00 against a base below 10.00 cannot be normalised
         }
         const auto u = static_cast<std::size_t>(d);
+        const std::int64_t volume = VolumeOf(rec, d);
         sums.price[u] += price;
-        sums.volume[u] += average == 0 ? 0 : VolumeOf(rec, d) * std::int64_t{100} / average;
+        if (averagePositive && volume >= 0)
+            sums.volume[u] += byAverage.Divide(static_cast<std::uint32_t>(volume * 100));
+        else
+            sums.volume[u] += average == 0 ? 0 : volume * std::int64_t{100} / average;
         sums.count[u] += 1;
     }
     return true;

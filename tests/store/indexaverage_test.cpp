@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "stock_test_support.h"
@@ -65,6 +68,57 @@ TEST(IndexAverage, HighClosesAgainstALowBase) {
     ASSERT_TRUE(AddToIndex(cheap, kLastPos, low));
     EXPECT_EQ(low.count[90], 0);
     EXPECT_EQ(low.count[91], 1);
+}
+
+// The sums as plain 64-bit division gives them, for records of any bits.
+IndexSums PlainSums(const StockRecord& r, int lastPos) {
+    IndexSums sums;
+    std::int64_t base = 0;
+    for (int back = 0; back < 3 && base <= 0; ++back)
+        base = CloseOf(r, (lastPos - back + kDays) % kDays);
+    std::int64_t volumeSum = 0;
+    int days = 0;
+    for (int d = 0; d < kDays; ++d)
+        if (CloseOf(r, d) > 0) volumeSum += VolumeOf(r, d), ++days;
+    if (base <= 0 || days < 10) return sums;
+    const std::int64_t average = volumeSum / days;
+    for (int d = 0; d < kDays; ++d) {
+        const std::int64_t c = CloseOf(r, d);
+        if (c <= 0 || (c > 100000 && base / 1000 == 0)) continue;
+        sums.price[d] += c <= 100000 ? c * 10000 / base : c * 10 / (base / 1000);
+        sums.volume[d] += average == 0 ? 0 : std::int64_t{VolumeOf(r, d)} * 100 / average;
+        sums.count[d] += 1;
+    }
+    return sums;
+}
+
+// The normalising divisions are exact at the extremes of a record: bases of 0.01 and of the
+// largest close, closes at the 1000.00 bound, the largest volumes, and negative volumes that a
+// damaged file could carry.
+TEST(IndexAverage, NormalisesExactlyForAnyRecord) {
+    std::mt19937 random(23);
+    const std::int16_t wholes[] = {0, 1, 999, 1000, 32767, -1};
+    const std::int32_t volumes[] = {0, 99, 100, 2147483647, 2147483600, -2147483647 - 1, -100};
+    for (int trial = 0; trial < 400; ++trial) {
+        StockRecord r{};
+        for (int d = 0; d < kDays; ++d) {
+            const unsigned pick = random();
+            r.closeWhole[d] = pick % 3 == 0 ? wholes[random() % std::size(wholes)]
+                                            : static_cast<std::int16_t>(random() % 33000);
+            r.volCents[d] = pick % 5 == 0 ? volumes[random() % std::size(volumes)]
+                                          : static_cast<std::int32_t>(random() % 2000000000);
+            if (trial % 4 == 0) r.volCents[d] = std::abs(r.volCents[d] % 2000000000);
+        }
+        const int lastPos = static_cast<int>(random() % kDays);
+        if (trial % 7 == 0) r.closeWhole[lastPos] = 0, r.volCents[lastPos] = 1;  // base 0.01
+        if (trial % 7 == 1) r.closeWhole[lastPos] = 32767, r.volCents[lastPos] = 99;
+        IndexSums sums;
+        (void)AddToIndex(r, lastPos, sums);
+        const IndexSums plain = PlainSums(r, lastPos);
+        ASSERT_EQ(sums.price, plain.price) << trial;
+        ASSERT_EQ(sums.volume, plain.volume) << trial;
+        ASSERT_EQ(sums.count, plain.count) << trial;
+    }
 }
 
 TEST(IndexAverage, SumsIn64BitsAndClampsWhatItStores) {
