@@ -23,6 +23,25 @@ std::string Format(const char* format, Args... args) {
     return std::string(buf, static_cast<std::size_t>(std::clamp(n, 0, int{sizeof buf} - 1)));
 }
 
+// Appends v as printf's %W.Plld does (W = width, P = digits): a minus sign, at least P digits
+// with leading zeros, blanks in front up to W characters. The log's numbers, without a format
+// string parsed per cell: a table writes thousands of them.
+void AppendNumber(std::string& out, long long v, int width, int digits) {
+    char buf[24];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    unsigned long long magnitude =
+        v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (end - p < digits) *--p = '0';
+    if (v < 0) *--p = '-';
+    if (end - p < width) out.append(static_cast<std::size_t>(width - (end - p)), ' ');
+    out.append(p, end);
+}
+
 std::string_view FixedText(const char* text, std::size_t max) {
     return std::string_view(text, strnlen(text, max));
 }
@@ -115,14 +134,36 @@ std::array<std::string, 3> HeaderWords(std::string_view colName) {
     return words;
 }
 
-std::string FormatCell(std::int32_t v, int kind) {
-    if (v == kNoData) return "  No Data";
+namespace {
+
+// Appends FormatCell(v, kind).
+void AppendCell(std::string& out, std::int32_t v, int kind) {
+    if (v == kNoData) {
+        out += "  No Data";
+        return;
+    }
     const long long magnitude = std::llabs(static_cast<long long>(v));
-    if (kind == kStockVolume || kind == kTruncatedVolume) return Format("%9lld", magnitude);
-    const char sign = v < 0 ? '-' : ' ';
+    if (kind == kStockVolume || kind == kTruncatedVolume) {
+        AppendNumber(out, magnitude, 9, 1);  // %9lld
+        return;
+    }
+    out += v < 0 ? '-' : ' ';
     const long long whole = magnitude / 100;
-    if (whole < 99999) return Format("%c%5lld.%2.2lld", sign, whole, magnitude % 100);
-    return Format("%c*****.**", sign);
+    if (whole >= 99999) {
+        out += "*****.**";
+        return;
+    }
+    AppendNumber(out, whole, 5, 1);  // %5lld.%2.2lld
+    out += '.';
+    AppendNumber(out, magnitude % 100, 2, 2);
+}
+
+}  // namespace
+
+std::string FormatCell(std::int32_t v, int kind) {
+    std::string cell;
+    AppendCell(cell, v, kind);
+    return cell;
 }
 
 DayLabel DayRowLabel(Store& st, int row) {
@@ -183,13 +224,23 @@ std::string TableLogText(Store& st, const Engine& eng, const TableView& view) {
             SelectSymbol(st, SelectMode::kNameOnly, view.rowOrder[static_cast<std::size_t>(r)] + 1);
             text += Format("\n %4.4d  %s   ", r, std::string(SearchKeyText(st)).c_str());
         } else {
+            // "\n %3.3d  %2.2d/%2.2d/%2.2d  "
             const DayLabel label = DayRowLabel(st, r);
-            text += Format("\n %3.3d  %2.2d/%2.2d/%2.2d  ", label.number, label.month, label.day,
-                           label.year);
+            text += "\n ";
+            AppendNumber(text, label.number, 3, 3);
+            text += "  ";
+            AppendNumber(text, label.month, 2, 2);
+            text += '/';
+            AppendNumber(text, label.day, 2, 2);
+            text += '/';
+            AppendNumber(text, label.year, 2, 2);
+            text += "  ";
         }
         for (int j = 0; j < columns; ++j) {
             const int kind = view.kinds[static_cast<std::size_t>(j)];
-            if (kind != 0) text += FormatCell(CellOf(st, eng, view, j, r), kind) + "   ";
+            if (kind == 0) continue;
+            AppendCell(text, CellOf(st, eng, view, j, r), kind);
+            text += "   ";
         }
     }
     return text;

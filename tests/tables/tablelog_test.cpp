@@ -2,7 +2,12 @@
 // log text of a whole table.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "engine/kinds.h"
 #include "store/access.h"
@@ -34,6 +39,29 @@ TEST(FormatCell, NineCharacters) {
     EXPECT_EQ(FormatCell(-1500, kTruncatedVolume), "     1500");
     EXPECT_EQ(FormatCell(5, kWilderRsi), "     0.05");
     EXPECT_EQ(FormatCell(-999999999, kStockPrice), "-*****.**");
+}
+
+// The cells are written without printf; they read as its formats write them, for any value.
+TEST(FormatCell, ReadsAsPrintfWritesIt) {
+    std::vector<std::int32_t> values = {
+        0,       1,        -1,       9,         10,         99,        100,           9999899,
+        9999900, -9999899, -9999900, 999999999, 1000000000, INT32_MAX, INT32_MIN + 1, INT32_MIN};
+    std::mt19937 random(7);
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(static_cast<std::int32_t>(random()) >> (i % 31));
+    for (const std::int32_t v : values) {
+        if (v == kNoData) continue;
+        const long long m = std::llabs(static_cast<long long>(v));
+        char volume[32], price[32];
+        std::snprintf(volume, sizeof volume, "%9lld", m);
+        if (m / 100 < 99999)
+            std::snprintf(price, sizeof price, "%c%5lld.%2.2lld", v < 0 ? '-' : ' ', m / 100,
+                          m % 100);
+        else
+            std::snprintf(price, sizeof price, "%c*****.**", v < 0 ? '-' : ' ');
+        EXPECT_EQ(FormatCell(v, kStockVolume), volume) << v;
+        EXPECT_EQ(FormatCell(v, kStockPrice), price) << v;
+    }
 }
 
 class TableLogTest : public ::testing::Test {
