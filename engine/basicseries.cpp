@@ -38,6 +38,16 @@ std::int32_t TargetPrice(StockRecord& rec, int code, std::int32_t close) {
     return close;
 }
 
+// cells[r] := value[r], or kNoData where the close is 0, with a mask for the select so that the
+// loop is vectorised; the pointers do not alias (a row of ColumnWork and the decoded series).
+void MaskedCells(const std::int32_t* __restrict value, const std::int32_t* __restrict close,
+                 std::int32_t* __restrict cells) {
+    for (std::size_t r = 0; r < kDays; ++r) {
+        const std::int32_t none = -static_cast<std::int32_t>(close[r] == 0);
+        cells[r] = (value[r] & ~none) | (kNoData & none);
+    }
+}
+
 }  // namespace
 
 void BasicSeries(ColumnContext& ctx) {
@@ -54,14 +64,7 @@ void BasicSeries(ColumnContext& ctx) {
     if (code == kStockPrice || code == kStockVolume || code == kTruncatedVolume) {
         const DaySeries& s = ctx.Series();
         const auto& value = code == kStockPrice ? s.close : s.volume;
-        // Through a local array, which aliases neither, and with a mask for the select, so that
-        // the loop is vectorised.
-        std::array<std::int32_t, kDays> cells;
-        for (std::size_t r = 0; r < kDays; ++r) {
-            const std::int32_t none = -static_cast<std::int32_t>(s.close[r] == 0);
-            cells[r] = (value[r] & ~none) | (kNoData & none);
-        }
-        std::copy(cells.begin(), cells.end(), row.begin());
+        MaskedCells(value.data(), s.close.data(), row.data());
         WindowValue(row, ctx.rowCount, ctx.Param(5), ctx.Param(6), ctx.Param(7));
         return;
     }

@@ -19,20 +19,27 @@ struct Summary {
 
 // The values of cells 0 .. rows - 1 other than kNoData. A cell without a value is summed as it
 // stands and taken out again by the count, and can never lower the minimum below its start
-// (kNoData); only the maximum must pass over it. So the loop has no branch, and at the full
-// ring's fixed length the compiler vectorises it.
+// (kNoData); only the maximum must pass over it. The sum is kept as two 32-bit sums, of the
+// cells' upper and lower 16 bits (x = (x >> 16) x 2^16 + (x & 0xffff)), which cannot overflow
+// over kRowLength cells, so that the loop works on eight lanes without widening. So the loop
+// has no branch, and at the full ring's fixed length the compiler vectorises it.
+static_assert(std::int64_t{kRowLength} * 0xffff <= INT32_MAX);
+
 ZEM_LOOP_BODY Summary Summarize(std::span<const std::int32_t> v, int rows) {
-    std::int64_t all = 0;
+    std::int32_t upper = 0;
+    std::int32_t lower = 0;
     int missing = 0;
     std::int32_t low = kNoData;
     std::int32_t high = -kNoData;
     for (int r = 0; r < rows; ++r) {
         const std::int32_t x = v[static_cast<std::size_t>(r)];
-        all += x;
+        upper += x >> 16;
+        lower += x & 0xffff;
         missing += x == kNoData;
         low = std::min(low, x);
         high = std::max(high, x == kNoData ? -kNoData : x);
     }
+    const std::int64_t all = std::int64_t{upper} * 65536 + lower;
     return {all - std::int64_t{missing} * kNoData, rows - missing, low, high};
 }
 
