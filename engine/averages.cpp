@@ -355,8 +355,9 @@ constexpr std::uint64_t kShortWalkDivisor = std::uint64_t{1} << 21;
 // whole k: trunc(a / d) = floor((a + c + k d) / d) - k. With k = ceil(2^32 / d) the dividend
 // y = a + c + k d lies in 0 .. 2^33 + 2 d, so y d < 2^64 and floor(y / d) is the high half of
 // y x M for M = floor((2^64 - 1) / d) + 1 (the multiply of FixedDivisor, exact in that range).
-// The walk keeps -q: y is then one address computation (2v + k d + 2(-q)) or that plus d - 1,
-// chosen by the sign of v + (-q), computed beside it; -q of the next row is -q + k - floor.
+// The walk keeps -q: the sign of v + (-q) picks one of two constants of the row (2v + k d, or
+// that plus d - 1), one address computation adds 2(-q), and -q of the next row is -q + k - floor:
+// an add, a select, an address, a multiply and a subtract from row to row.
 void ShortExponentialWalk(std::span<std::int32_t> x, int rowCount, std::uint64_t d) {
     const std::uint64_t k = ((std::uint64_t{1} << 32) + d - 1) / d;
     const std::uint64_t magic = ~std::uint64_t{0} / d + 1;
@@ -373,10 +374,9 @@ void ShortExponentialWalk(std::span<std::int32_t> x, int rowCount, std::uint64_t
             lastRow = r;
             continue;
         }
-        const std::uint64_t twiceV = 2 * static_cast<std::uint64_t>(static_cast<std::int64_t>(v));
-        const std::uint64_t yUp = twiceV + kd + 2 * static_cast<std::uint64_t>(negQ);
-        const std::uint64_t yDown = twiceV + kd + (d - 1) + 2 * static_cast<std::uint64_t>(negQ);
-        const std::uint64_t y = v + negQ < 0 ? yDown : yUp;
+        const std::uint64_t up = 2 * static_cast<std::uint64_t>(static_cast<std::int64_t>(v)) + kd;
+        const std::uint64_t down = up + (d - 1);
+        const std::uint64_t y = (v + negQ < 0 ? down : up) + 2 * static_cast<std::uint64_t>(negQ);
         const auto floorY =
             static_cast<std::int64_t>((static_cast<unsigned __int128>(y) * magic) >> 64);
         negQ = negQ + kk - floorY;
