@@ -347,22 +347,24 @@ void ExponentialWalk(std::span<std::int32_t> x, int rowCount, const FixedDivisor
 // The largest n + 1 of ShortExponentialWalk.
 constexpr std::uint64_t kShortWalkDivisor = std::uint64_t{1} << 21;
 
-// The walk of ExponentialAverage over genuine cells with d = n + 1 <= 2^21, its step shortened
-// to a few instructions from one row's value to the next.
+// The walk of ExponentialAverage over genuine cells with 3 <= d = n + 1 <= 2^21, its step
+// shortened to a few instructions from one row's value to the next.
 //
-// The step is q + trunc(a / d) with a = 2 (v - q), |a| < 2^32 (two genuine cells). For a < 0,
-// trunc(a / d) = ceil(a / d) = floor((a + d - 1) / d), so with c = (a < 0 ? d - 1 : 0) and any
-// whole k: trunc(a / d) = floor((a + c + k d) / d) - k. With k = ceil(2^32 / d) the dividend
-// y = a + c + k d lies in 0 .. 2^33 + 2 d, so y d < 2^64 and floor(y / d) is the high half of
-// y x M for M = floor((2^64 - 1) / d) + 1 (the multiply of FixedDivisor, exact in that range).
-// The walk keeps -q: the sign of v + (-q) picks one of two constants of the row (2v + k d, or
-// that plus d - 1), one address computation adds 2(-q), and -q of the next row is -q + k - floor:
-// an add, a select, an address, a multiply and a subtract from row to row.
+// The step is q + trunc(2s / d) with s = v - q, |s| < 2^31 (two genuine cells). Take
+// M = floor(2^65 / d) + 1 = (2^65 + e) / d with 1 <= e <= d (below 2^64 as d >= 3). Then
+// s M / 2^64 = 2s / d + s e / (d 2^64), and |s| e < 2^52 puts the second term strictly between
+// -1 / d and 1 / d, of the sign of s. For s >= 0, floor(s M / 2^64) is floor(2s / d): 2s / d lies
+// at least 1 / d below the next integer or is one. For s < 0 it is 2s / d - 1 when d divides 2s
+// and floor(2s / d) otherwise, in both cases trunc(2s / d) - 1. So the step is
+// q + high + (s < 0), high the signed high half of the 128-bit product s M: the unsigned high
+// half of the 64-bit words, less M when s < 0.
+//
+// The walk keeps -q, so that s is one add (v + (-q)); the sign terms are added to -q beside the
+// multiply, and -q of the next row is that less the high half: an add, a multiply and a subtract
+// from row to row.
 void ShortExponentialWalk(std::span<std::int32_t> x, int rowCount, std::uint64_t d) {
-    const std::uint64_t k = ((std::uint64_t{1} << 32) + d - 1) / d;
-    const std::uint64_t magic = ~std::uint64_t{0} / d + 1;
-    const std::uint64_t kd = k * d;
-    const auto kk = static_cast<std::int64_t>(k);
+    const auto magic =
+        static_cast<std::uint64_t>((static_cast<unsigned __int128>(1) << 65) / d + 1);
     std::int64_t negQ = 0;   // -q: minus the last value
     int lastRow = -3;        // the row of that value; a q exists within two rows of it
     for (int r = 0; r < rowCount; ++r) {
@@ -374,12 +376,12 @@ void ShortExponentialWalk(std::span<std::int32_t> x, int rowCount, std::uint64_t
             lastRow = r;
             continue;
         }
-        const std::uint64_t up = 2 * static_cast<std::uint64_t>(static_cast<std::int64_t>(v)) + kd;
-        const std::uint64_t down = up + (d - 1);
-        const std::uint64_t y = (v + negQ < 0 ? down : up) + 2 * static_cast<std::uint64_t>(negQ);
-        const auto floorY =
-            static_cast<std::int64_t>((static_cast<unsigned __int128>(y) * magic) >> 64);
-        negQ = negQ + kk - floorY;
+        const std::int64_t s = static_cast<std::int64_t>(v) + negQ;
+        const auto high = static_cast<std::uint64_t>(
+            (static_cast<unsigned __int128>(static_cast<std::uint64_t>(s)) * magic) >> 64);
+        const auto sign = static_cast<std::uint64_t>(s >> 63);  // all ones when s < 0
+        negQ = static_cast<std::int64_t>(static_cast<std::uint64_t>(negQ) + sign + (sign & magic) -
+                                         high);
         x[r] = static_cast<std::int32_t>(-negQ);
         lastRow = r;
     }
