@@ -278,16 +278,18 @@ void WeightedAverage(std::span<std::int32_t> x, int rowCount, int n, VectorPath 
     }
     // Longer windows slide over the values: the next weighted sum is n x v + the weighted sum -
     // the plain sum of the previous window, which gives exactly the sums of a walk over each
-    // window.
+    // window. Beyond about 92000 days a weighted sum of large cells passes 2^63: it wraps, in
+    // unsigned words.
     std::array<std::int32_t, kRowLength> window{};  // the values taken, oldest first
     int taken = 0;
-    std::int64_t weighted = 0;
+    std::uint64_t weighted = 0;
     std::int64_t plain = 0;
     std::int64_t weights = 0;
     for (int r = 1; r < rowCount; ++r) {
         const std::int32_t v = x[r];
         if (v == kNoData) continue;
-        weighted += static_cast<std::int64_t>(n) * v - plain;
+        weighted += static_cast<std::uint64_t>(static_cast<std::int64_t>(n) * v) -
+                    static_cast<std::uint64_t>(plain);
         plain += v;
         window[static_cast<std::size_t>(taken)] = v;
         ++taken;
@@ -296,7 +298,9 @@ void WeightedAverage(std::span<std::int32_t> x, int rowCount, int n, VectorPath 
         } else {
             weights += n - taken + 1;
         }
-        x[r] = r < n - 1 && r < 50 ? kNoData : ClampToCell(Quotient(weighted, weights));
+        x[r] = r < n - 1 && r < 50
+                   ? kNoData
+                   : ClampToCell(Quotient(static_cast<std::int64_t>(weighted), weights));
     }
     x[0] = kNoData;
 }

@@ -36,7 +36,8 @@ Row SimpleByWalk(const Row& x, int rows, int n) {
     return out;
 }
 
-// Windows of the n most recent values at rows 1..r, weighted n, n - 1, ... from the row down.
+// Windows of the n most recent values at rows 1..r, weighted n, n - 1, ... from the row down; a
+// weighted sum past 2^63 (windows of some 92000 days and more) wraps.
 Row WeightedByWalk(const Row& x, int rows, int n) {
     Row out = x;
     for (int r = 0; r < rows; ++r) {
@@ -44,16 +45,16 @@ Row WeightedByWalk(const Row& x, int rows, int n) {
             out[r] = kNoData;
             continue;
         }
-        std::int64_t sum = 0;
+        std::uint64_t sum = 0;
         std::int64_t weights = 0;
         std::int64_t w = n;
         for (int k = r; k > 0 && w > 0; --k) {
             if (x[k] == kNoData) continue;
-            sum += w * x[k];
+            sum += static_cast<std::uint64_t>(w * x[k]);
             weights += w;
             --w;
         }
-        out[r] = ClampToCell(sum / weights);
+        out[r] = ClampToCell(static_cast<std::int64_t>(sum) / weights);
     }
     return out;
 }
