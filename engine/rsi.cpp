@@ -3,6 +3,7 @@
 // smoothed average.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -18,6 +19,9 @@ namespace {
 // 2^32 (two such sums share a 64-bit word) and times 10000 below 2^52.
 static_assert(std::int64_t{2} * kCloseMagnitude * kDays < (std::int64_t{1} << 32));
 static_assert(std::int64_t{2} * kCloseMagnitude * kDays * 10000 < (std::int64_t{1} << 52));
+
+// The packed words of ChangesBody are stored as pairs of 32-bit halves, low half first.
+static_assert(std::endian::native == std::endian::little);
 
 // Room for four-change blocks: a block that starts at the last change reads and writes three
 // entries past it (padding, never stored into the row).
@@ -57,9 +61,9 @@ ZEM_LOOP_BODY void ChangesBody(const std::int32_t* close, std::uint64_t* packed,
         const lanes::Cells d = lanes::SelectCells(moved, x - q, zero);
         const lanes::Cells up = lanes::SelectCells(d > zero, d, zero);
         const lanes::Cells magnitude = lanes::SelectCells(d < zero, zero - d, d);
-        const Longs word = (__builtin_convertvector(up, Longs) << 32) |
-                           __builtin_convertvector(magnitude, Longs);
-        std::memcpy(packed + r, &word, sizeof word);
+        // Both halves are non-negative: the words are the two lanes interleaved, low half first.
+        const auto words = __builtin_shufflevector(magnitude, up, 0, 4, 1, 5, 2, 6, 3, 7);
+        std::memcpy(packed + r, &words, sizeof words);
         lanes::StoreCells(has + r, moved);
     }
 }
