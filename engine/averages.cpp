@@ -2,11 +2,12 @@
 // cells are skipped and stay kNoData. Sums are 64-bit so that long windows of large volumes
 // cannot overflow; every result lies within its inputs' range.
 //
-// The divisions are what a moving average costs. The sums are taken in one serial pass and
-// stored as doubles (exact: every sum here is an integer below 2^52 in magnitude), and a second
-// pass divides four rows at a time (engine/lanes.h): a correctly rounded double quotient of such
-// integers truncates to the integer quotient (engine/quotient.h), and clamping it to the cells'
-// integer bounds before truncating is clamping the truncated quotient.
+// The divisions are what a moving average costs. The simple and weighted averages take prefix
+// sums in one serial pass over the values (the rows without one listed as it meets them), and a
+// second pass forms the window sums and their quotients four values at a time (engine/lanes.h),
+// as doubles: every sum here is an integer below 2^52 in magnitude, so exact. The results go
+// back to their rows in runs between the rows without a value. The exponential average is a chain
+// from row to row, kept to an add, a multiply and a subtract.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -74,6 +75,9 @@ ZEM_LOOP_BODY double ReciprocalAbove(double d) {
     return std::nextafter(1.0 / d, 2.0);
 }
 constexpr std::int64_t kReciprocalDivisors = std::int64_t{1} << 20;
+// A full window of the simple average divides by n <= kRowLength, one of the weighted average by
+// n (n + 1) / 2 with n <= kRowLength.
+static_assert(std::int64_t{kRowLength} * (kRowLength + 1) / 2 < kReciprocalDivisors);
 
 // value[j] := ClampToCell(trunc((prefix[j + 1] - prefix[j + 1 - width]) / width)) for j = from ..
 // to - 1 (and up to three more, from the padding), from >= width - 1, by the reciprocal.

@@ -29,12 +29,6 @@ constexpr std::size_t kPadded = kDays + lanes::kLanes;
 
 using Longs = lanes::Masks;  // four 64-bit integers
 
-ZEM_LOOP_BODY Longs LoadLongs(const std::int64_t* p) {
-    Longs v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
 // The integers of four lanes below 2^51 in magnitude as doubles, exactly: added to the bits of
 // 1.5 x 2^52 they fill its mantissa without a carry into the exponent, which reads as the double
 // 1.5 x 2^52 + v.
