@@ -25,12 +25,16 @@ inline constexpr int kMinimumValue = 0;
 inline constexpr int kMaximumValue = 1;
 
 // In-place moving averages of rows 0 .. rowCount-1 of a series, n >= 2 days (n < 2: no-op).
-// The oldest rows without a full window become kNoData on rows 0..49 (see averages.cpp).
-void SimpleAverage(std::span<std::int32_t> x, int rowCount, int n);
-void WeightedAverage(std::span<std::int32_t> x, int rowCount, int n);
+// The oldest rows without a full window become kNoData on rows 0..49 (see averages.cpp). `path`
+// picks the copy of the division loops (the cells are the same on either).
+void SimpleAverage(std::span<std::int32_t> x, int rowCount, int n,
+                   VectorPath path = VectorPath::kGeneric);
+void WeightedAverage(std::span<std::int32_t> x, int rowCount, int n,
+                     VectorPath path = VectorPath::kGeneric);
 void ExponentialAverage(std::span<std::int32_t> x, int rowCount, int n);
 // Applies the column's moving average (kind = params[1] / 300) when days >= 2.
-void ApplyAverage(std::span<std::int32_t> x, int rowCount, int kind, int days);
+void ApplyAverage(std::span<std::int32_t> x, int rowCount, int kind, int days,
+                  VectorPath path = VectorPath::kGeneric);
 
 // Replaces each value of row c by the minimum, maximum or average (valueType) of the window
 // start..end (1..260 scale, 260 = the row's own day) of the values around it; kNoData rows stay
