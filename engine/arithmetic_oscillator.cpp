@@ -14,8 +14,8 @@ void Oscillator(ColumnContext& ctx) {
     auto y = ctx.eng.WriteScratch(1);
     std::copy(copy.begin(), copy.end(), x.begin());
     std::copy(copy.begin(), copy.end(), y.begin());
-    SimpleAverage(x, ctx.rowCount, ctx.Param(3));
-    SimpleAverage(y, ctx.rowCount, ctx.Param(7));
+    SimpleAverage(x, ctx.rowCount, ctx.Param(3), ctx.eng.vectorPath);
+    SimpleAverage(y, ctx.rowCount, ctx.Param(7), ctx.eng.vectorPath);
     auto out = ctx.Row();
     for (int r = ctx.rowCount - 1; r >= 0; --r) {
         out[r] = x[r] == kNoData || y[r] == kNoData

@@ -49,7 +49,7 @@ bool ComputeColumn(Store& st, Engine& eng, int column, int tableSymbol) {
         if (kind->routine) kind->routine(ctx);
         if (kind->flags & kFlagComparison) eng.comparisonSeen = true;
         if (!(kind->flags & kFlagNoAverage))
-            ApplyAverage(ctx.Row(), ctx.rowCount, averageKind, ctx.averageDays);
+            ApplyAverage(ctx.Row(), ctx.rowCount, averageKind, ctx.averageDays, eng.vectorPath);
     }
     ColumnStats(st, eng, column, ctx.code, ctx.rowCount);
     eng.rowCount[static_cast<std::size_t>(column)] = ctx.rowCount;
