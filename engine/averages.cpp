@@ -26,24 +26,6 @@ namespace {
 // entries past it (padding, never stored into a row).
 constexpr std::size_t kPadded = kRowLength + lanes::kLanes;
 
-using Longs = lanes::Masks;  // four 64-bit integers
-
-ZEM_LOOP_BODY Longs LoadLongs(const std::int64_t* p) {
-    Longs v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-// The integers of four lanes below 2^51 in magnitude as doubles, exactly: added to the bits of
-// 1.5 x 2^52 they fill its mantissa without a carry into the exponent, which reads as the double
-// 1.5 x 2^52 + v.
-ZEM_LOOP_BODY lanes::Doubles ExactDoubles(Longs v) {
-    const Longs biased = v + std::int64_t{0x4338000000000000};
-    lanes::Doubles d;
-    std::memcpy(&d, &biased, sizeof d);
-    return d - lanes::Splat(0x1.8p52);
-}
-
 // ClampToCell(trunc(q)) of four quotients of any value, as cells: truncating a value clamped to
 // the cells' integer bounds is clamping the truncated value.
 ZEM_LOOP_BODY lanes::Cells ClampedCells(lanes::Doubles q) {
@@ -63,21 +45,9 @@ ZEM_LOOP_BODY lanes::Cells MeanCells(lanes::Doubles q) {
     return lanes::SelectCells(below < low, low, below);
 }
 
-// A divisor 2 <= d < 2^20 whose integer quotients are taken by a multiply: s x r truncates to
-// s / d for every integer s with |s / d| < 2^31 when r is 1 / d rounded up (here one ulp above
-// the nearest double, so 1 / d <= r <= (1 + 1.5 x 2^-52) / d).
-//
-// Proof, for s >= 0 (the product and the truncation are symmetric in the sign): write
-// s = k d + j, 0 <= j < d. Then p = s r lies in [s / d, s / d + 1.5 x 2^-52 x 2^31], so its
-// rounded value is at least the representable k; and p <= k + 1 - 1 / d + 1.5 x 2^-21, whose
-// rounding adds at most half an ulp of 2^31, 2^-22: below k + 1 - 1 / d + 2^-20 < k + 1.
-ZEM_LOOP_BODY double ReciprocalAbove(double d) {
-    return std::nextafter(1.0 / d, 2.0);
-}
-constexpr std::int64_t kReciprocalDivisors = std::int64_t{1} << 20;
 // A full window of the simple average divides by n <= kRowLength, one of the weighted average by
 // n (n + 1) / 2 with n <= kRowLength.
-static_assert(std::int64_t{kRowLength} * (kRowLength + 1) / 2 < kReciprocalDivisors);
+static_assert(std::int64_t{kRowLength} * (kRowLength + 1) / 2 < lanes::kReciprocalDivisors);
 
 // value[j] := ClampToCell(trunc((prefix[j + 1] - prefix[j + 1 - width]) / width)) for j = from ..
 // to - 1 (and up to three more, from the padding), from >= width - 1, by the reciprocal.
@@ -85,8 +55,8 @@ ZEM_LOOP_BODY void WindowMeansBody(const std::int64_t* prefix, std::size_t from,
                                    std::size_t width, double reciprocal, std::int32_t* value) {
     const lanes::Doubles r = lanes::Splat(reciprocal);
     for (std::size_t j = from; j < to; j += lanes::kLanes) {
-        const Longs sum = LoadLongs(prefix + j + 1) - LoadLongs(prefix + j + 1 - width);
-        lanes::StoreCells(value + j, MeanCells(ExactDoubles(sum) * r));
+        const lanes::Longs sum = lanes::LoadLongs(prefix + j + 1) - lanes::LoadLongs(prefix + j + 1 - width);
+        lanes::StoreCells(value + j, MeanCells(lanes::ExactDoubles(sum) * r));
     }
 }
 
@@ -156,7 +126,7 @@ void SimpleAverage(std::span<std::int32_t> x, int rowCount, int n, VectorPath pa
         std::fill_n(prefix.begin() + static_cast<std::ptrdiff_t>(count) + 1, lanes::kLanes,
                     running);
         std::array<std::int32_t, kPadded> value;
-        const double reciprocal = ReciprocalAbove(n);
+        const double reciprocal = lanes::ReciprocalAbove(n);
         if (path == VectorPath::kAvx2) {
             WindowMeansAvx2(prefix.data(), width - 1, count, width, reciprocal, value.data());
         } else {
@@ -187,8 +157,8 @@ ZEM_LOOP_BODY void WeightedMeansBody(const std::int64_t* p0, const std::int64_t*
     std::size_t j = from;
     lanes::Doubles index = lanes::Doubles{0, 1, 2, 3} + lanes::Splat(static_cast<double>(j));
     for (; j < rampEnd; j += lanes::kLanes) {
-        const lanes::Doubles w = ExactDoubles(LoadLongs(p1 + j + 1)) +
-                                 (days - index) * ExactDoubles(LoadLongs(p0 + j + 1));
+        const lanes::Doubles w = lanes::ExactDoubles(lanes::LoadLongs(p1 + j + 1)) +
+                                 (days - index) * lanes::ExactDoubles(lanes::LoadLongs(p0 + j + 1));
         const lanes::Doubles weights =
             (index + lanes::Splat(1)) * (days + days - index) * lanes::Splat(0.5);
         lanes::StoreCells(value + j, ClampedCells(w / weights));
@@ -201,8 +171,8 @@ ZEM_LOOP_BODY void WeightedMeansBody(const std::int64_t* p0, const std::int64_t*
     for (; j < to; j += lanes::kLanes) {
         const std::size_t lo = j + 1 - width;
         const lanes::Doubles w =
-            ExactDoubles(LoadLongs(p1 + j + 1) - LoadLongs(p1 + lo)) +
-            (days - index) * ExactDoubles(LoadLongs(p0 + j + 1) - LoadLongs(p0 + lo));
+            lanes::ExactDoubles(lanes::LoadLongs(p1 + j + 1) - lanes::LoadLongs(p1 + lo)) +
+            (days - index) * lanes::ExactDoubles(lanes::LoadLongs(p0 + j + 1) - lanes::LoadLongs(p0 + lo));
         lanes::StoreCells(value + j, MeanCells(w * r));
         index += step;
     }
@@ -268,7 +238,7 @@ void WeightedAverage(std::span<std::int32_t> x, int rowCount, int n, VectorPath 
         std::fill_n(p1.begin() + static_cast<std::ptrdiff_t>(count) + 1, lanes::kLanes, sum1);
         const auto width = static_cast<std::size_t>(n);
         const std::size_t rampEnd = std::min(width - 1, count);
-        const double reciprocal = ReciprocalAbove(static_cast<double>(n) * (n + 1) / 2);
+        const double reciprocal = lanes::ReciprocalAbove(static_cast<double>(n) * (n + 1) / 2);
         std::array<std::int32_t, kPadded> value;
         if (path == VectorPath::kAvx2) {
             WeightedMeansAvx2(p0.data(), p1.data(), from, rampEnd, count, n, reciprocal,

@@ -9,6 +9,7 @@
 // about 256-bit vectors without AVX does not apply; it stays off for the rest of a file that
 // includes this, whose loop bodies use them the same way.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -90,5 +91,38 @@ namespace zem::lanes {
 ZEM_LOOP_BODY Doubles ClampedQuotient(Doubles a, Doubles b, double lo, double hi) {
     return Max(Min(a / b, Splat(hi)), Splat(lo));
 }
+
+}  // namespace zem::lanes
+
+namespace zem::lanes {
+
+using Longs = Masks;  // also four 64-bit integers
+
+ZEM_LOOP_BODY Longs LoadLongs(const std::int64_t* p) {
+    Longs v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The integers of four lanes below 2^51 in magnitude as doubles, exactly: added to the bits of
+// 1.5 x 2^52 they fill its mantissa without a carry into the exponent, which reads as the double
+// 1.5 x 2^52 + v.
+ZEM_LOOP_BODY Doubles ExactDoubles(Longs v) {
+    const Longs biased = v + std::int64_t{0x4338000000000000};
+    Doubles d;
+    std::memcpy(&d, &biased, sizeof d);
+    return d - Splat(0x1.8p52);
+}
+
+// A divisor 2 <= d < 2^20 whose integer quotients are taken by a multiply: s x r truncates to
+// s / d for every integer s with |s / d| < 2^31 when r is 1 / d rounded up (here one ulp above
+// the nearest double, so 1 / d <= r <= (1 + 1.5 x 2^-52) / d).
+//
+// Proof, for s >= 0 (the product and the truncation are symmetric in the sign): write
+// s = k d + j, 0 <= j < d. Then p = s r lies in [s / d, s / d + 1.5 x 2^-52 x 2^31], so its
+// rounded value is at least the representable k; and p <= k + 1 - 1 / d + 1.5 x 2^-21, whose
+// rounding adds at most half an ulp of 2^31, 2^-22: below k + 1 - 1 / d + 2^-20 < k + 1.
+inline double ReciprocalAbove(double d) { return std::nextafter(1.0 / d, 2.0); }
+constexpr std::int64_t kReciprocalDivisors = std::int64_t{1} << 20;
 
 }  // namespace zem::lanes

@@ -27,17 +27,6 @@ static_assert(std::endian::native == std::endian::little);
 // entries past it (padding, never stored into the row).
 constexpr std::size_t kPadded = kDays + lanes::kLanes;
 
-using Longs = lanes::Masks;  // four 64-bit integers
-
-// The integers of four lanes below 2^51 in magnitude as doubles, exactly: added to the bits of
-// 1.5 x 2^52 they fill its mantissa without a carry into the exponent, which reads as the double
-// 1.5 x 2^52 + v.
-ZEM_LOOP_BODY lanes::Doubles ExactDoubles(Longs v) {
-    const Longs biased = v + std::int64_t{0x4338000000000000};
-    lanes::Doubles d;
-    std::memcpy(&d, &biased, sizeof d);
-    return d - lanes::Splat(0x1.8p52);
-}
 
 // The change of rows r = 4 .. kDays - 1 against the day before, bridging one day without a
 // close: packed[r] = up << 32 | |d| for a change d (up = d when d > 0, else 0), 0 without one, and
@@ -71,14 +60,14 @@ ZEM_LOOP_BODY void ChangesBody(const std::int32_t* close, std::uint64_t* packed,
 ZEM_LOOP_BODY void RsiValuesBody(const std::uint64_t* sums, std::size_t from, std::size_t to,
                                  std::size_t n, std::int32_t* value) {
     for (std::size_t j = from; j < to; j += lanes::kLanes) {
-        Longs hi;
-        Longs lo;
+        lanes::Longs hi;
+        lanes::Longs lo;
         std::memcpy(&hi, sums + j + 1, sizeof hi);
         std::memcpy(&lo, sums + j + 1 - n, sizeof lo);
-        const Longs window = hi - lo;
+        const lanes::Longs window = hi - lo;
         const lanes::Doubles up =
-            ExactDoubles((window >> 32) & std::int64_t{0xffffffff});
-        const lanes::Doubles total = ExactDoubles(window & std::int64_t{0xffffffff});
+            lanes::ExactDoubles((window >> 32) & std::int64_t{0xffffffff});
+        const lanes::Doubles total = lanes::ExactDoubles(window & std::int64_t{0xffffffff});
         const lanes::Masks moved = total != 0.0;
         const lanes::Doubles share =
             up * lanes::Splat(10000) / lanes::Select(moved, total, lanes::Splat(1));
