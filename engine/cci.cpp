@@ -9,6 +9,7 @@
 #include "engine/datadays.h"
 #include "engine/families.h"
 #include "engine/lanes.h"
+#include "engine/windowmean.h"
 #include "engine/quotient.h"
 
 namespace zem {
@@ -27,35 +28,6 @@ inline std::int32_t TypicalPrice(const DaySeries& series, std::size_t k) {
     return static_cast<std::int32_t>(sum * 10 / 3);
 }
 
-// Room for four-value blocks that start at the last value: they read and write three entries
-// past it, never stored into a row.
-constexpr std::size_t kPadded = kDays + lanes::kLanes;
-
-// means[i] := the mean of values[max(0, i - m + 1) .. i], truncated, for i < count: values
-// below 2^26, so window sums below 2^36 and means below 2^26. The prefix sums run in one serial
-// pass; a full window then divides by the reciprocal of m rounded up, four at a time (exact:
-// m < 2^20, see lanes::ReciprocalAbove), and the first m - 1 divide by their own length.
-static_assert(INT16_MAX < lanes::kReciprocalDivisors);
-
-ZEM_LOOP_BODY void WindowMeans(const std::int32_t* values, std::size_t count, std::size_t m,
-                               double reciprocal, std::int32_t* means) {
-    std::array<std::int64_t, kPadded + 1> prefix;
-    prefix[0] = 0;
-    for (std::size_t i = 0; i < count; ++i) prefix[i + 1] = prefix[i] + values[i];
-    std::fill_n(prefix.begin() + static_cast<std::ptrdiff_t>(count) + 1, lanes::kLanes,
-                prefix[count]);
-    const std::size_t early = std::min(m - 1, count);
-    for (std::size_t i = 0; i < early; ++i)
-        means[i] = static_cast<std::int32_t>(
-            BoundedQuotient(prefix[i + 1], static_cast<std::int64_t>(i + 1)));
-    const lanes::Doubles r = lanes::Splat(reciprocal);
-    for (std::size_t i = early; i < count; i += lanes::kLanes) {
-        const lanes::Longs sum =
-            lanes::LoadLongs(prefix.data() + i + 1) - lanes::LoadLongs(prefix.data() + i + 1 - m);
-        lanes::StoreCells(means + i, lanes::TruncateToCells(lanes::ExactDoubles(sum) * r));
-    }
-}
-
 // The index of values 0 .. count - 1 (value i is day first + i) into value[i]: kNoData where the
 // mean deviation is 0. Typical prices lie below 2^26 (3 x kCloseMagnitude x 10 / 3), and so do
 // their means, their deviations from them (which are therefore cells, unclamped), the absolute
@@ -63,23 +35,24 @@ ZEM_LOOP_BODY void WindowMeans(const std::int32_t* values, std::size_t count, st
 // needs. Each step runs over all values before the next, so that the divisions by m are
 // multiplies four at a time and those by the mean deviation divisions four at a time.
 static_assert(std::int64_t{3} * kCloseMagnitude * 10 / 3 < (1 << 26));
+static_assert(INT16_MAX < lanes::kReciprocalDivisors);  // m is a column parameter
 
 ZEM_LOOP_BODY void ChannelIndexBody(const DaySeries& series, std::size_t first, std::size_t count,
                                     std::size_t m, std::int32_t* value) {
     const double reciprocal = lanes::ReciprocalAbove(static_cast<double>(m));
-    std::array<std::int32_t, kPadded> typical;
-    std::array<std::int32_t, kPadded> mean;
+    std::array<std::int32_t, kWindowPadded> typical;
+    std::array<std::int32_t, kWindowPadded> mean;
     for (std::size_t i = 0; i < count; ++i) typical[i] = TypicalPrice(series, first + i);
     WindowMeans(typical.data(), count, m, reciprocal, mean.data());
-    std::array<std::int32_t, kPadded> deviation{};
-    std::array<std::int32_t, kPadded> spread;
+    std::array<std::int32_t, kWindowPadded> deviation{};
+    std::array<std::int32_t, kWindowPadded> spread;
     for (std::size_t i = 0; i < count; ++i) {
         deviation[i] = typical[i] - mean[i];
         spread[i] = deviation[i] < 0 ? -deviation[i] : deviation[i];
     }
     WindowMeans(spread.data(), count, m, reciprocal, mean.data());
     // x * 15 / 10 is x * 3 / 2, which for x >= 0 is a shift.
-    std::array<std::int32_t, kPadded> md15{};
+    std::array<std::int32_t, kWindowPadded> md15{};
     for (std::size_t i = 0; i < count; ++i) md15[i] = (mean[i] * 3) >> 1;
     for (std::size_t i = 0; i < count; i += lanes::kLanes) {
         const lanes::Doubles spreadOf = lanes::ToDoubles(lanes::LoadCells(md15.data() + i));
