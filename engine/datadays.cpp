@@ -27,22 +27,20 @@ ZEM_AVX2_COPY void DecodeRowsAvx2(const StockRecord& rec, int first, int last, i
     DecodeRowsBody(rec, first, last, day, s);
 }
 
-// The days with data of rows 0 .. kDays - 1.
+// The days with data of rows 0 .. kDays - 1. Every row is written at the next day's place and
+// the count moves on only for a day with data, so the loop has no branch.
 void CollectDataDays(DaySeries& s) {
     DataDays& days = s.days;
     int k = 0;
     for (int r = 0; r < kDays; ++r) {
         const auto ru = static_cast<std::size_t>(r);
+        const auto ku = static_cast<std::size_t>(k);
         const std::int32_t c = s.close[ru];
-        if (c > 0) {
-            const auto ku = static_cast<std::size_t>(k);
-            days.rowOf[ku] = static_cast<std::int16_t>(r);
-            days.close[ku] = c;
-            days.dayOfRow[ru] = static_cast<std::int16_t>(k);
-            ++k;
-        } else {
-            days.dayOfRow[ru] = -1;
-        }
+        const bool has = c > 0;
+        days.rowOf[ku] = static_cast<std::int16_t>(r);
+        days.close[ku] = c;
+        days.dayOfRow[ru] = static_cast<std::int16_t>(has ? k : -1);
+        k += has;
     }
     days.count = k;
 }
