@@ -43,8 +43,8 @@ std::string Symbol(int n) {
 class ListWorkspace {
   public:
     explicit ListWorkspace(int symbols) {
-        dir_ = fs::temp_directory_path() /
-               ("zem_bench_largelist_" + std::to_string(::getpid()) + "_" + std::to_string(symbols));
+        dir_ = fs::temp_directory_path() / ("zem_bench_largelist_" + std::to_string(::getpid()) +
+                                            "_" + std::to_string(symbols));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         fs::copy(fs::path(ZEM_SOURCE_DIR) / "demo", dir_, fs::copy_options::recursive);
@@ -74,8 +74,8 @@ class ListWorkspace {
         const cli::Args args(static_cast<int>(argv.size()), argv.data(), 2);
         std::ostringstream out, err;
         const std::string& command = words[1];
-        const int status = command == "info" ? cli::RunInfo(args, out, err)
-                                             : cli::RunTable(args, out, err);
+        const int status =
+            command == "info" ? cli::RunInfo(args, out, err) : cli::RunTable(args, out, err);
         benchmark::DoNotOptimize(out.str().size());
         return status == 0;
     }

@@ -55,7 +55,8 @@ ZEM_LOOP_BODY void WindowMeansBody(const std::int64_t* prefix, std::size_t from,
                                    std::size_t width, double reciprocal, std::int32_t* value) {
     const lanes::Doubles r = lanes::Splat(reciprocal);
     for (std::size_t j = from; j < to; j += lanes::kLanes) {
-        const lanes::Longs sum = lanes::LoadLongs(prefix + j + 1) - lanes::LoadLongs(prefix + j + 1 - width);
+        const lanes::Longs sum =
+            lanes::LoadLongs(prefix + j + 1) - lanes::LoadLongs(prefix + j + 1 - width);
         lanes::StoreCells(value + j, MeanCells(lanes::ExactDoubles(sum) * r));
     }
 }
@@ -150,8 +151,8 @@ namespace {
 // to 2^21) below 2^52: every term is an exact double and so is W_j. A full window has n <= 522
 // (it needs n values), so n (n + 1) / 2 < 2^20 and its quotient by the reciprocal is exact.
 ZEM_LOOP_BODY void WeightedMeansBody(const std::int64_t* p0, const std::int64_t* p1,
-                                     std::size_t from, std::size_t rampEnd, std::size_t to,
-                                     int n, double reciprocal, std::int32_t* value) {
+                                     std::size_t from, std::size_t rampEnd, std::size_t to, int n,
+                                     double reciprocal, std::int32_t* value) {
     const lanes::Doubles days = lanes::Splat(n);
     const lanes::Doubles step = lanes::Splat(lanes::kLanes);
     std::size_t j = from;
@@ -172,7 +173,8 @@ ZEM_LOOP_BODY void WeightedMeansBody(const std::int64_t* p0, const std::int64_t*
         const std::size_t lo = j + 1 - width;
         const lanes::Doubles w =
             lanes::ExactDoubles(lanes::LoadLongs(p1 + j + 1) - lanes::LoadLongs(p1 + lo)) +
-            (days - index) * lanes::ExactDoubles(lanes::LoadLongs(p0 + j + 1) - lanes::LoadLongs(p0 + lo));
+            (days - index) *
+                lanes::ExactDoubles(lanes::LoadLongs(p0 + j + 1) - lanes::LoadLongs(p0 + lo));
         lanes::StoreCells(value + j, MeanCells(w * r));
         index += step;
     }
@@ -185,8 +187,8 @@ void WeightedMeansGeneric(const std::int64_t* p0, const std::int64_t* p1, std::s
 }
 
 ZEM_AVX2_COPY void WeightedMeansAvx2(const std::int64_t* p0, const std::int64_t* p1,
-                                     std::size_t from, std::size_t rampEnd, std::size_t to,
-                                     int n, double reciprocal, std::int32_t* value) {
+                                     std::size_t from, std::size_t rampEnd, std::size_t to, int n,
+                                     double reciprocal, std::int32_t* value) {
     WeightedMeansBody(p0, p1, from, rampEnd, to, n, reciprocal, value);
 }
 
@@ -311,8 +313,7 @@ void ExponentialWalk(std::span<std::int32_t> x, int rowCount, const FixedDivisor
             // A gap of one row is bridged; after a longer gap the series starts afresh.
             if (q == kNoData && r >= 2) q = before2;
             if (q != kNoData) {
-                const std::int64_t moved =
-                    byD.Divide((static_cast<std::int64_t>(v) - q) * 2) + q;
+                const std::int64_t moved = byD.Divide((static_cast<std::int64_t>(v) - q) * 2) + q;
                 v = kClamp ? ClampToCell(moved) : static_cast<std::int32_t>(moved);
                 x[r] = v;
             }
@@ -343,8 +344,8 @@ constexpr std::uint64_t kShortWalkDivisor = std::uint64_t{1} << 21;
 void ShortExponentialWalk(std::span<std::int32_t> x, int rowCount, std::uint64_t d) {
     const auto magic =
         static_cast<std::uint64_t>((static_cast<unsigned __int128>(1) << 65) / d + 1);
-    std::int64_t negQ = 0;   // -q: minus the last value
-    int lastRow = -3;        // the row of that value; a q exists within two rows of it
+    std::int64_t negQ = 0;  // -q: minus the last value
+    int lastRow = -3;       // the row of that value; a q exists within two rows of it
     for (int r = 0; r < rowCount; ++r) {
         const std::int32_t v = x[r];
         if (v == kNoData) continue;
@@ -370,8 +371,8 @@ void ShortExponentialWalk(std::span<std::int32_t> x, int rowCount, std::uint64_t
 void ExponentialAverage(std::span<std::int32_t> x, int rowCount, int n) {
     if (n < 2) return;
     const auto d = static_cast<std::uint64_t>(n) + 1;
-    const bool genuine = rowCount == kDays ? CellsAreGenuine<kDays>(x, rowCount)
-                                           : CellsAreGenuine<0>(x, rowCount);
+    const bool genuine =
+        rowCount == kDays ? CellsAreGenuine<kDays>(x, rowCount) : CellsAreGenuine<0>(x, rowCount);
     if (genuine && d <= kShortWalkDivisor) {
         ShortExponentialWalk(x, rowCount, d);
     } else if (genuine) {

@@ -9,8 +9,8 @@
 #include "engine/datadays.h"
 #include "engine/families.h"
 #include "engine/lanes.h"
-#include "engine/windowmean.h"
 #include "engine/quotient.h"
+#include "engine/windowmean.h"
 
 namespace zem {
 namespace {
@@ -22,9 +22,9 @@ namespace {
 static_assert(std::int64_t{3} * kCloseMagnitude * 10 <= INT32_MAX);
 
 inline std::int32_t TypicalPrice(const DaySeries& series, std::size_t k) {
-    const auto sum = static_cast<std::uint32_t>(series.days.close[k] +
-                                                std::max(series.high[k], kHighStart) +
-                                                std::min(series.low[k], kLowStart));
+    const auto sum =
+        static_cast<std::uint32_t>(series.days.close[k] + std::max(series.high[k], kHighStart) +
+                                   std::min(series.low[k], kLowStart));
     return static_cast<std::int32_t>(sum * 10 / 3);
 }
 
@@ -60,8 +60,8 @@ ZEM_LOOP_BODY void ChannelIndexBody(const DaySeries& series, std::size_t first, 
         const lanes::Doubles cell = lanes::ClampedQuotient(
             lanes::ToDoubles(lanes::LoadCells(deviation.data() + i)) * 10000.0,
             lanes::Select(spreads, spreadOf, lanes::Splat(1)), kCellMin, kCellMax);
-        lanes::StoreCells(value + i, lanes::TruncateToCells(
-                                         lanes::Select(spreads, cell, lanes::Splat(kNoData))));
+        lanes::StoreCells(
+            value + i, lanes::TruncateToCells(lanes::Select(spreads, cell, lanes::Splat(kNoData))));
     }
 }
 

@@ -41,9 +41,9 @@ struct DaySeries {
     std::array<std::int32_t, kDays> close;   // per row: CloseAt (0 without data)
     std::array<std::int32_t, kDays> volume;  // per row: VolumeAt
     DataDays days;
-    bool volumeSums = false;                 // days.volumeSum and packedSum are filled
-    int extremesWindow = 0;                  // w of high/low; 0: none computed
-    std::array<std::int32_t, kDays> high;    // SlidingExtremes of days.close over w days
+    bool volumeSums = false;               // days.volumeSum and packedSum are filled
+    int extremesWindow = 0;                // w of high/low; 0: none computed
+    std::array<std::int32_t, kDays> high;  // SlidingExtremes of days.close over w days
     std::array<std::int32_t, kDays> low;
 
     // Drops what was decoded, after the record may have been reloaded or changed.

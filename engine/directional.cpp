@@ -10,10 +10,10 @@
 
 #include "engine/datadays.h"
 #include "engine/families.h"
-#include "engine/vectorpath.h"
 #include "engine/helpers.h"
 #include "engine/lanes.h"
 #include "engine/quotient.h"
+#include "engine/vectorpath.h"
 
 namespace zem {
 namespace {
@@ -100,7 +100,9 @@ void ComputeMovementSeries(ColumnContext& ctx, int w, int m) {
     const std::size_t values = count - span;
     RawMovements raw;
     CollectRawMovements(ctx.eng.vectorPath, series, span, values, raw);
-    const auto rowOf = [&](std::size_t j) { return static_cast<std::size_t>(days.rowOf[span + j]); };
+    const auto rowOf = [&](std::size_t j) {
+        return static_cast<std::size_t>(days.rowOf[span + j]);
+    };
     if (m < 2) {
         for (std::size_t j = 0; j < values; ++j) {
             tr[rowOf(j)] = raw.range[j];
@@ -198,8 +200,8 @@ ZEM_LOOP_BODY void KeptIndexRowBody(MovementRows rows, const std::int32_t* kept,
         lanes::Cells cell = lanes::LoadCells(kept + r);
         cell = lanes::SelectCells(cell < low, low, cell);
         cell = lanes::SelectCells(cell > high, high, cell);
-        lanes::StoreCells(row + r, lanes::SelectCells(IndexesExistAt(rows, r), cell,
-                                                      lanes::SplatCells(kNoData)));
+        lanes::StoreCells(
+            row + r, lanes::SelectCells(IndexesExistAt(rows, r), cell, lanes::SplatCells(kNoData)));
     }
 }
 
@@ -232,8 +234,8 @@ ZEM_LOOP_BODY void MovementIndexRowBody(MovementRows rows, const std::int32_t* p
     }
 }
 
-void MovementIndexRowGeneric(MovementRows rows, const std::int32_t* plus,
-                             const std::int32_t* minus, std::int32_t* row) {
+void MovementIndexRowGeneric(MovementRows rows, const std::int32_t* plus, const std::int32_t* minus,
+                             std::int32_t* row) {
     MovementIndexRowBody(rows, plus, minus, row);
 }
 

@@ -81,7 +81,7 @@ struct Engine {
     bool comparisonSeen = false;  // a comparison column was computed in this run
     int comparisonsThrough = -1;  // the last column a run of comparison columns has filled
     VectorPath vectorPath = HostVectorPath();  // which copy of the widest loops runs
-    int stockHeader = 0;          // set by kinds that show the stock; cleared by users
+    int stockHeader = 0;                       // set by kinds that show the stock; cleared by users
 
     // Row c of ColumnWork / ColumnResults (kRowLength cells).
     std::span<std::int32_t> Work(int row) {

@@ -25,7 +25,7 @@ inline constexpr int kLanes = 4;
 
 using Doubles = double __attribute__((vector_size(32)));
 using Cells = std::int32_t __attribute__((vector_size(16)));  // also a mask of 32-bit lanes
-using Masks = std::int64_t __attribute__((vector_size(32)));   // a mask of double lanes
+using Masks = std::int64_t __attribute__((vector_size(32)));  // a mask of double lanes
 
 ZEM_LOOP_BODY Cells LoadCells(const std::int32_t* p) {
     Cells v;
@@ -46,8 +46,8 @@ ZEM_LOOP_BODY void StoreDoubles(double* p, Doubles v) { std::memcpy(p, &v, sizeo
 // The conversions are written lane by lane: GCC 12 lowers __builtin_convertvector between these
 // sizes in halves, with a shuffle to join them, where this form becomes one instruction.
 ZEM_LOOP_BODY Doubles ToDoubles(Cells v) {
-    return Doubles{static_cast<double>(v[0]), static_cast<double>(v[1]),
-                   static_cast<double>(v[2]), static_cast<double>(v[3])};
+    return Doubles{static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2]),
+                   static_cast<double>(v[3])};
 }
 
 // Truncates toward zero; every lane must lie strictly between -2^31 - 1 and 2^31.
@@ -75,9 +75,7 @@ ZEM_LOOP_BODY Doubles Min(Doubles a, Doubles b) { return a < b ? a : b; }
 ZEM_LOOP_BODY Doubles Max(Doubles a, Doubles b) { return a > b ? a : b; }
 
 // Whether any lane of a mask is set.
-ZEM_LOOP_BODY bool Any(Cells mask) {
-    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
-}
+ZEM_LOOP_BODY bool Any(Cells mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) != 0; }
 
 }  // namespace zem::lanes
 

@@ -27,7 +27,6 @@ static_assert(std::endian::native == std::endian::little);
 // entries past it (padding, never stored into the row).
 constexpr std::size_t kPadded = kDays + lanes::kLanes;
 
-
 // The change of rows r = 4 .. kDays - 1 against the day before, bridging one day without a
 // close: packed[r] = up << 32 | |d| for a change d (up = d when d > 0, else 0), 0 without one, and
 // has[r] = -1 with a change, else 0. Four rows at a time; rows 1 .. 3 are left to the caller.
@@ -65,15 +64,14 @@ ZEM_LOOP_BODY void RsiValuesBody(const std::uint64_t* sums, std::size_t from, st
         std::memcpy(&hi, sums + j + 1, sizeof hi);
         std::memcpy(&lo, sums + j + 1 - n, sizeof lo);
         const lanes::Longs window = hi - lo;
-        const lanes::Doubles up =
-            lanes::ExactDoubles((window >> 32) & std::int64_t{0xffffffff});
+        const lanes::Doubles up = lanes::ExactDoubles((window >> 32) & std::int64_t{0xffffffff});
         const lanes::Doubles total = lanes::ExactDoubles(window & std::int64_t{0xffffffff});
         const lanes::Masks moved = total != 0.0;
         const lanes::Doubles share =
             up * lanes::Splat(10000) / lanes::Select(moved, total, lanes::Splat(1));
-        lanes::StoreCells(value + j, lanes::SelectCells(lanes::Narrow(moved),
-                                                        lanes::TruncateToCells(share),
-                                                        lanes::SplatCells(kNoData)));
+        lanes::StoreCells(value + j,
+                          lanes::SelectCells(lanes::Narrow(moved), lanes::TruncateToCells(share),
+                                             lanes::SplatCells(kNoData)));
     }
 }
 

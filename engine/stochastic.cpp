@@ -29,10 +29,10 @@ ZEM_LOOP_BODY void StochasticDaysBody(const DaySeries& series, std::size_t count
         const lanes::Doubles close = lanes::ToDoubles(lanes::LoadCells(days.close.data() + k));
         const lanes::Masks ranged = low < high;
         const lanes::Doubles cell = lanes::ClampedQuotient(
-            (close - low) * 10000.0, lanes::Select(ranged, high - low, lanes::Splat(1)),
-            kCellMin, kCellMax);
-        lanes::StoreCells(value + k, lanes::TruncateToCells(
-                                         lanes::Select(ranged, cell, lanes::Splat(kNoData))));
+            (close - low) * 10000.0, lanes::Select(ranged, high - low, lanes::Splat(1)), kCellMin,
+            kCellMax);
+        lanes::StoreCells(
+            value + k, lanes::TruncateToCells(lanes::Select(ranged, cell, lanes::Splat(kNoData))));
     }
 }
 

@@ -67,21 +67,21 @@ int SortOption(const TableDef& table) { return table.options[1] - '0'; }
 
 TableView LayoutOfTable(const Store& st) {
     TableView view;
-    const bool defined = st.currentTable >= 0 &&
-                         st.columns.size() >= static_cast<std::size_t>(st.currentTable + 1) *
-                                                  static_cast<std::size_t>(st.maxColumns);
+    const bool defined =
+        st.currentTable >= 0 && st.columns.size() >= static_cast<std::size_t>(st.currentTable + 1) *
+                                                         static_cast<std::size_t>(st.maxColumns);
     view.kinds.assign(static_cast<std::size_t>(std::max(st.maxColumns, 0)), 0);
     for (int c = 0; defined && c < st.maxColumns; ++c) {
         view.kinds[static_cast<std::size_t>(c)] = ColumnAt(st, c).params[0];
         if (view.kinds[static_cast<std::size_t>(c)] != 0) view.shownColumns = c + 1;
     }
     view.symbolView = !view.kinds.empty() && view.kinds[0] >= kPriceComparison;
-    view.rowTotal = view.symbolView
-                        ? std::min(st.stockCount - st.groupFirst + 4, st.symbolRows + 3)
-                        : kRowLength;
+    view.rowTotal = view.symbolView ? std::min(st.stockCount - st.groupFirst + 4, st.symbolRows + 3)
+                                    : kRowLength;
     view.rowTotal = std::clamp(view.rowTotal, kStatisticsRows, kRowLength);
     view.rowOrder.resize(kRowLength);
-    for (int i = 0; i < kRowLength; ++i) view.rowOrder[static_cast<std::size_t>(i)] = i + st.groupFirst;
+    for (int i = 0; i < kRowLength; ++i)
+        view.rowOrder[static_cast<std::size_t>(i)] = i + st.groupFirst;
     return view;
 }
 
@@ -92,7 +92,9 @@ void SortSymbolRows(const Store& st, const Engine& eng, TableView& view, int opt
     if (option < 0 || option > 19 || k >= eng.columns || k >= st.maxColumns) return;
     const int n = std::min({st.stockCount - st.groupFirst, st.symbolRows - 1, kDays - 1});
     const auto results = eng.Results(k);
-    auto value = [&](int entry) { return results[static_cast<std::size_t>(entry - st.groupFirst)]; };
+    auto value = [&](int entry) {
+        return results[static_cast<std::size_t>(entry - st.groupFirst)];
+    };
     // Rows of equal values keep their order: a stable sort, the order the exchanges of
     // neighbours that the table view has always made end in, without their n^2 steps.
     if (n < 1) return;
@@ -108,12 +110,14 @@ TableView ComputeTableView(Store& st, Engine& eng) {
     ComputeTable(st, eng);
     if (view.symbolView && st.currentTable >= 0 &&
         static_cast<std::size_t>(st.currentTable) < st.tables.size())
-        SortSymbolRows(st, eng, view, SortOption(st.tables[static_cast<std::size_t>(st.currentTable)]));
+        SortSymbolRows(st, eng, view,
+                       SortOption(st.tables[static_cast<std::size_t>(st.currentTable)]));
     return view;
 }
 
 std::array<std::string, 3> HeaderWords(std::string_view colName) {
-    std::string name(FixedText(colName.data(), std::min<std::size_t>(colName.size(), kTableNameLength)));
+    std::string name(
+        FixedText(colName.data(), std::min<std::size_t>(colName.size(), kTableNameLength)));
     name.resize(kTableNameLength, ' ');
     auto at = [&](std::size_t i) { return i < name.size() ? name[i] : ' '; };
     auto wordFrom = [&](std::size_t q) {
@@ -188,8 +192,7 @@ std::string TableLogText(Store& st, const Engine& eng, const TableView& view) {
                                     kTableNameLength))
             : std::string();
     text += Format("\n\n TABLE  %4.4d : %s\n", st.currentTable + 1, tableName.c_str());
-    text += Format(" SYMBOL %4.4d : %s\n", st.loadedSymbol,
-                   std::string(SearchKeyText(st)).c_str());
+    text += Format(" SYMBOL %4.4d : %s\n", st.loadedSymbol, std::string(SearchKeyText(st)).c_str());
 
     const int columns = std::min(view.shownColumns, eng.columns);
     for (int line = 0; line < 3; ++line) {

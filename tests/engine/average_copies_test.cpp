@@ -66,9 +66,8 @@ Row ExponentialByWalk(Row x, int rows, int n) {
         std::int32_t q = x[r - 1];
         if (q == kNoData && r >= 2) q = x[r - 2];
         if (q != kNoData) {
-            x[r] = ClampToCell((static_cast<std::int64_t>(x[r]) - q) * 2 /
-                                   (static_cast<std::int64_t>(n) + 1) +
-                               q);
+            x[r] = ClampToCell(
+                (static_cast<std::int64_t>(x[r]) - q) * 2 / (static_cast<std::int64_t>(n) + 1) + q);
         }
     }
     for (int r = 0; r < rows && r < 50; ++r) {
@@ -83,8 +82,8 @@ Row RandomRow(std::mt19937& rng, Cells cells, int gapPercent) {
     Row x(kRowLength);
     std::int32_t walk = static_cast<std::int32_t>(rng() % 20001) - 10000;
     const std::int32_t extremes[] = {kCellMin, kCellMax, 0, -1, 1, kCellMin + 1, kCellMax - 1};
-    const std::int32_t hostile[] = {INT32_MIN, INT32_MAX, kNoData + 1, kNoData - 1, kCellMax + 1,
-                                    kCellMin - 1, -kNoData};
+    const std::int32_t hostile[] = {INT32_MIN,    INT32_MAX,    kNoData + 1, kNoData - 1,
+                                    kCellMax + 1, kCellMin - 1, -kNoData};
     for (auto& v : x) {
         if (static_cast<int>(rng() % 100) < gapPercent) {
             v = kNoData;
@@ -113,11 +112,38 @@ Row RandomRow(std::mt19937& rng, Cells cells, int gapPercent) {
 
 TEST(AverageCopies, EqualTheDefinitionsOnEveryPath) {
     const int rowCounts[] = {0, 1, 2, 3, 5, 49, 50, 51, 53, 100, 517, 518, 519, 520, 521, 523};
-    const int days[] = {2,    3,    4,    5,       10,          20,          49,
-                        50,   51,   52,   53,      100,         259,         300,
-                        517,  519,  520,  521,     522,         523,         524,
-                        1023, 1447, 1448, 2047,    2048,        (1 << 20),   (1 << 20) + 1,
-                        (1 << 21) - 1,    1 << 21, INT_MAX - 1, INT_MAX};
+    const int days[] = {2,
+                        3,
+                        4,
+                        5,
+                        10,
+                        20,
+                        49,
+                        50,
+                        51,
+                        52,
+                        53,
+                        100,
+                        259,
+                        300,
+                        517,
+                        519,
+                        520,
+                        521,
+                        522,
+                        523,
+                        524,
+                        1023,
+                        1447,
+                        1448,
+                        2047,
+                        2048,
+                        (1 << 20),
+                        (1 << 20) + 1,
+                        (1 << 21) - 1,
+                        1 << 21,
+                        INT_MAX - 1,
+                        INT_MAX};
     const int gapPercents[] = {0, 2, 30, 70, 100};
     const Cells kinds[] = {Cells::kSmall, Cells::kGenuine, Cells::kExtreme, Cells::kAny};
     std::vector<VectorPath> paths = {VectorPath::kGeneric};

@@ -1,13 +1,14 @@
 // The engine's two copies of its widest loops (any x86-64, and AVX2) give the same cells: random
 // walks with gaps and extreme closes, every kind over hostile parameters, both copies on the same
 // store, ColumnWork and ColumnResults compared whole.
+#include "engine/vectorpath.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 #include <vector>
 
-#include "engine/vectorpath.h"
 #include "family_fixture.h"
 
 namespace zem::family_test {
@@ -48,6 +49,12 @@ std::vector<std::vector<Column>> Tables(std::uint32_t seed) {
     tables.push_back({Col(kStockPrice), Col(kDirectionalMovement, {{3, 14}, {6, 14}}),
                       Col(kPositiveDirectional, {{3, 14}, {6, 14}}),
                       Col(kNegativeDirectional, {{3, 1}, {6, 3}})});
+    // A day table as people build one: the three averages, the oscillators and the volume.
+    tables.push_back({Col(kStockPrice), Col(kStockPrice, {{1, 10}}), Col(kStockPrice, {{1, 320}}),
+                      Col(kStockPrice, {{1, 650}}), Col(kWilderRsi, {{3, 14}}),
+                      Col(kLaneStochastic, {{3, 14}}), Col(kCommodityChannel, {{3, 20}, {6, 14}}),
+                      Col(kDirectionalMovement, {{3, 14}, {6, 14}}),
+                      Col(kPositiveDirectional, {{3, 14}, {6, 14}}), Col(kOnBalanceVolume)});
     return tables;
 }
 

@@ -1,5 +1,7 @@
 // The table view's text: header words, cell formats, row labels, the symbol-row sort and the
 // log text of a whole table.
+#include "tables/tablelog.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -12,7 +14,6 @@
 #include "engine/kinds.h"
 #include "store/access.h"
 #include "store/calendar.h"
-#include "tables/tablelog.h"
 
 namespace zem {
 namespace {
@@ -24,7 +25,8 @@ TEST(HeaderWords, SplitAtBlanksNineCharactersEach) {
     EXPECT_EQ(HeaderWords("RELATIVE STRENGTH"), (Words{"RELATIVE", "STRENGTH", ""}));
     EXPECT_EQ(HeaderWords("ON BALANCE VOLUME"), (Words{"ON", "BALANCE", "VOLUME"}));
     EXPECT_EQ(HeaderWords("COMMODITYCHANNEL INDEX"), (Words{"COMMODITY", "CHANNEL", "INDEX"}));
-    EXPECT_EQ(HeaderWords("ABCDEFGHIJKLMNOPQRSTUVWXYZA"), (Words{"ABCDEFGHI", "JKLMNOPQR", "STUVWXYZA"}));
+    EXPECT_EQ(HeaderWords("ABCDEFGHIJKLMNOPQRSTUVWXYZA"),
+              (Words{"ABCDEFGHI", "JKLMNOPQR", "STUVWXYZA"}));
     EXPECT_EQ(HeaderWords("A  B"), (Words{"A", "B", ""}));  // one blank is skipped twice
     EXPECT_EQ(HeaderWords(""), (Words{"", "", ""}));
 }
@@ -65,7 +67,7 @@ TEST(FormatCell, ReadsAsPrintfWritesIt) {
 }
 
 class TableLogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         st.stockCount = 4;
         st.cacheSize = 5;
@@ -87,7 +89,8 @@ protected:
         std::memcpy(st.tables[0].name, "MY TABLE                   ", 28);
         std::memcpy(st.tables[0].options, "2000", 4);
     }
-    void SetColumn(int c, int code, const char* name, std::initializer_list<std::pair<int, int>> p = {}) {
+    void SetColumn(int c, int code, const char* name,
+                   std::initializer_list<std::pair<int, int>> p = {}) {
         ColumnDef& def = st.columns[static_cast<std::size_t>(c)];
         def = ColumnDef{};
         def.params[0] = static_cast<std::int16_t>(code);
@@ -126,12 +129,19 @@ TEST_F(TableLogTest, DayTableLogsEveryRowFromTheOldestDay) {
     EXPECT_EQ(first.number, 102);
     EXPECT_EQ(DayRowLabel(st, 519).number, 101);
     char row0[64];
-    std::snprintf(row0, sizeof row0, "\n 102  %2.2d/%2.2d/%2.2d       7.66        1500   ", first.month,
-                  first.day, first.year);
+    std::snprintf(row0, sizeof row0, "\n 102  %2.2d/%2.2d/%2.2d       7.66        1500   ",
+                  first.month, first.day, first.year);
     EXPECT_EQ(text.substr(head.size(), std::strlen(row0)), row0);
-    const std::string tail = "\n           AVG  " "    65.55   " "      771   "
-                             "\n           MIN  " "     7.66   " "       42   "
-                             "\n           MAX  " "   123.45   " "     1500   ";
+    const std::string tail =
+        "\n           AVG  "
+        "    65.55   "
+        "      771   "
+        "\n           MIN  "
+        "     7.66   "
+        "       42   "
+        "\n           MAX  "
+        "   123.45   "
+        "     1500   ";
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
     // 3 header and 2 table lines, 5 header lines, 520 days and 3 statistics.
@@ -148,7 +158,8 @@ TEST_F(TableLogTest, TheDateOfARowIsItsTradingDay) {
 }
 
 TEST_F(TableLogTest, SymbolRowsSortByTheOptionAndEndWithTheIndex) {
-    SetColumn(0, kPriceComparison, "PRICE", {{2, 2}, {3, 260}, {4, 260}, {5, 2}, {6, 260}, {7, 260}});
+    SetColumn(0, kPriceComparison, "PRICE",
+              {{2, 2}, {3, 260}, {4, 260}, {5, 2}, {6, 260}, {7, 260}});
     SetDayOf(1, 100, 300, 1);
     SetDayOf(2, 100, 100, 1);
     SetDayOf(3, 100, 0, 0);  // no data
@@ -178,7 +189,8 @@ TEST_F(TableLogTest, SymbolRowsSortByTheOptionAndEndWithTheIndex) {
 }
 
 TEST_F(TableLogTest, AnOptionNamingNoColumnKeepsSymbolOrder) {
-    SetColumn(0, kPriceComparison, "PRICE", {{5, 2}, {6, 260}, {7, 260}, {2, 2}, {3, 260}, {4, 260}});
+    SetColumn(0, kPriceComparison, "PRICE",
+              {{5, 2}, {6, 260}, {7, 260}, {2, 2}, {3, 260}, {4, 260}});
     SetDayOf(1, 100, 300, 1);
     SetDayOf(2, 100, 100, 1);
     st.tables[0].options[1] = '/';  // -1
