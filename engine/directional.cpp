@@ -148,12 +148,12 @@ struct MovementRows {
     const std::int32_t* mdm;
 };
 
-// Whether the indexes of rows r .. r + 3 exist, as a mask: the row's three series all have
-// values and its range is not 0.
-ZEM_LOOP_BODY lanes::Cells IndexesExistAt(MovementRows rows, std::size_t r) {
+// Whether the indexes of rows r .. r + 3 are missing, as a mask: a row's indexes exist when its
+// three series all have values and its range is not 0.
+ZEM_LOOP_BODY lanes::Cells IndexesMissingAt(MovementRows rows, std::size_t r) {
     const lanes::Cells tr = lanes::LoadCells(rows.tr + r);
-    return (tr != kNoData) & (lanes::LoadCells(rows.pdm + r) != kNoData) &
-           (lanes::LoadCells(rows.mdm + r) != kNoData) & (tr != 0);
+    return (tr == kNoData) | (lanes::LoadCells(rows.pdm + r) == kNoData) |
+           (lanes::LoadCells(rows.mdm + r) == kNoData) | (tr == 0);
 }
 
 // kept[r] := dm[r] x 10000 / tr[r] for every row whose indexes exist (rows without them divide
@@ -166,9 +166,9 @@ ZEM_LOOP_BODY lanes::Cells IndexesExistAt(MovementRows rows, std::size_t r) {
 ZEM_LOOP_BODY void KeepIndexesBody(MovementRows rows, const std::int32_t* dm, std::int32_t* kept) {
     constexpr double kBound = INT32_MAX;
     for (std::size_t r = 0; r < kDays; r += lanes::kLanes) {
-        const lanes::Masks exist = lanes::Widen(IndexesExistAt(rows, r));
-        const lanes::Doubles range =
-            lanes::Select(exist, lanes::ToDoubles(lanes::LoadCells(rows.tr + r)), lanes::Splat(1));
+        const lanes::Masks missing = lanes::Widen(IndexesMissingAt(rows, r));
+        const lanes::Doubles range = lanes::Select(missing, lanes::Splat(1),
+                                                   lanes::ToDoubles(lanes::LoadCells(rows.tr + r)));
         const lanes::Doubles index = lanes::ClampedQuotient(
             lanes::ToDoubles(lanes::LoadCells(dm + r)) * 10000.0, range, -kBound, kBound);
         lanes::StoreCells(kept + r, lanes::TruncateToCells(index));
@@ -200,8 +200,8 @@ ZEM_LOOP_BODY void KeptIndexRowBody(MovementRows rows, const std::int32_t* kept,
         lanes::Cells cell = lanes::LoadCells(kept + r);
         cell = lanes::SelectCells(cell < low, low, cell);
         cell = lanes::SelectCells(cell > high, high, cell);
-        lanes::StoreCells(
-            row + r, lanes::SelectCells(IndexesExistAt(rows, r), cell, lanes::SplatCells(kNoData)));
+        lanes::StoreCells(row + r, lanes::SelectCells(IndexesMissingAt(rows, r),
+                                                      lanes::SplatCells(kNoData), cell));
     }
 }
 
@@ -224,13 +224,13 @@ ZEM_LOOP_BODY void MovementIndexRowBody(MovementRows rows, const std::int32_t* p
         const lanes::Doubles mdi = lanes::ToDoubles(lanes::LoadCells(minus + r));
         const lanes::Doubles sum = pdi + mdi;
         const lanes::Doubles difference = (pdi - mdi) * 10000.0;
-        const lanes::Masks nonzero = sum != 0.0;
+        const lanes::Masks zero = sum == 0.0;
         const lanes::Doubles magnitude = lanes::ClampedQuotient(
-            lanes::Abs(difference), lanes::Select(nonzero, lanes::Abs(sum), lanes::Splat(1)), 0,
+            lanes::Abs(difference), lanes::Select(zero, lanes::Splat(1), lanes::Abs(sum)), 0,
             kCellMax);
-        const lanes::Masks exists = lanes::Widen(IndexesExistAt(rows, r)) & nonzero;
+        const lanes::Masks missing = lanes::Widen(IndexesMissingAt(rows, r)) | zero;
         lanes::StoreCells(row + r, lanes::TruncateToCells(
-                                       lanes::Select(exists, magnitude, lanes::Splat(kNoData))));
+                                       lanes::Select(missing, lanes::Splat(kNoData), magnitude)));
     }
 }
 
