@@ -39,7 +39,6 @@ void CollectDataDays(DaySeries& s) {
         const bool has = c > 0;
         days.rowOf[ku] = static_cast<std::int16_t>(r);
         days.close[ku] = c;
-        days.dayOfRow[ru] = static_cast<std::int16_t>(has ? k : -1);
         k += has;
     }
     days.count = k;

@@ -22,10 +22,9 @@ struct ColumnContext;
 // Filled by DecodeSeries; entries beyond `count` are left undefined (the struct is built on
 // every column, so it is not cleared first).
 struct DataDays {
-    int count = 0;                             // days with data (close above 0)
-    std::array<std::int16_t, kDays> rowOf;     // row of day k, oldest first
-    std::array<std::int16_t, kDays> dayOfRow;  // per row: its k, or -1 without data
-    std::array<std::int32_t, kDays> close;     // close of day k, hundredths
+    int count = 0;                          // days with data (close above 0)
+    std::array<std::int16_t, kDays> rowOf;  // row of day k, oldest first
+    std::array<std::int32_t, kDays> close;  // close of day k, hundredths
     // Only after AddVolumeSums (few kinds read them, so they are not summed for every table):
     std::array<std::int64_t, kDays + 1> volumeSum;  // volumeSum[k]: volumes of days 0..k-1
     std::array<std::int64_t, kDays + 1> packedSum;  // the same for the packed volCents
