@@ -69,9 +69,8 @@ ZEM_LOOP_BODY void RsiValuesBody(const std::uint64_t* sums, std::size_t from, st
         const lanes::Masks moved = total != 0.0;
         const lanes::Doubles share =
             up * lanes::Splat(10000) / lanes::Select(moved, total, lanes::Splat(1));
-        lanes::StoreCells(value + j,
-                          lanes::SelectCells(lanes::Narrow(moved), lanes::TruncateToCells(share),
-                                             lanes::SplatCells(kNoData)));
+        lanes::StoreCells(value + j, lanes::TruncateToCells(
+                                         lanes::Select(moved, share, lanes::Splat(kNoData))));
     }
 }
 
