@@ -27,22 +27,41 @@ ZEM_AVX2_COPY void DecodeRowsAvx2(const StockRecord& rec, int first, int last, i
     DecodeRowsBody(rec, first, last, day, s);
 }
 
-// The days with data of rows 0 .. kDays - 1. Every row is written at the next day's place and
-// the count moves on only for a day with data, so the loop has no branch.
-void CollectDataDays(DaySeries& s) {
+// The days with data of rows 0 .. kDays - 1, eight rows at a time: most blocks of eight rows
+// all have data (a market closes on few weekdays) and are copied whole; a block with a row
+// without data is collected row by row, each row written at the next day's place and the count
+// moved on only for a day with data, without a branch.
+constexpr int kBlock = 8;
+static_assert(kDays % kBlock == 0);
+
+ZEM_LOOP_BODY void CollectDataDaysBody(DaySeries& s) {
     DataDays& days = s.days;
     int k = 0;
-    for (int r = 0; r < kDays; ++r) {
-        const auto ru = static_cast<std::size_t>(r);
-        const auto ku = static_cast<std::size_t>(k);
-        const std::int32_t c = s.close[ru];
-        const bool has = c > 0;
-        days.rowOf[ku] = static_cast<std::int16_t>(r);
-        days.close[ku] = c;
-        k += has;
+    for (int block = 0; block < kDays; block += kBlock) {
+        const std::int32_t* close = s.close.data() + block;
+        bool whole = true;
+        for (int i = 0; i < kBlock; ++i) whole &= close[i] > 0;
+        if (whole) {
+            for (int i = 0; i < kBlock; ++i) {
+                days.rowOf[static_cast<std::size_t>(k + i)] = static_cast<std::int16_t>(block + i);
+                days.close[static_cast<std::size_t>(k + i)] = close[i];
+            }
+            k += kBlock;
+            continue;
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const auto ku = static_cast<std::size_t>(k);
+            days.rowOf[ku] = static_cast<std::int16_t>(block + i);
+            days.close[ku] = close[i];
+            k += close[i] > 0;
+        }
     }
     days.count = k;
 }
+
+void CollectDataDaysGeneric(DaySeries& s) { CollectDataDaysBody(s); }
+
+ZEM_AVX2_COPY void CollectDataDaysAvx2(DaySeries& s) { CollectDataDaysBody(s); }
 
 }  // namespace
 
@@ -58,7 +77,11 @@ void DecodeSeries(const StockRecord& rec, int symbol, int oldestDay, DaySeries& 
     decode(rec, 0, wrap, oldestDay, s);
     decode(rec, wrap, kDays, 0, s);
     s.volumeSums = false;
-    CollectDataDays(s);
+    if (path == VectorPath::kAvx2) {
+        CollectDataDaysAvx2(s);
+    } else {
+        CollectDataDaysGeneric(s);
+    }
 }
 
 // The prefix sums of the days' volumes; the packed volCents field is the volume times 100 plus
