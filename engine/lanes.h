@@ -1,7 +1,8 @@
 #pragma once
 // Four rows at a time, for the row loops whose divisions are the column's cost: a double
-// division of four lanes runs in about the time of one, where the compiler does not find that
-// by itself (a loop that mixes 32-bit cells, doubles and masks stays scalar and branchy). The
+// division of four lanes takes about half the time of four single ones, where the compiler does
+// not find that by itself (a loop that mixes 32-bit cells, doubles and masks stays scalar and
+// branchy). The
 // types are the compiler's generic vectors, so the same body builds in the generic copy (two
 // 128-bit halves) and in the AVX2 copy (one 256-bit register).
 //
@@ -35,14 +36,6 @@ ZEM_LOOP_BODY Cells LoadCells(const std::int32_t* p) {
 
 ZEM_LOOP_BODY void StoreCells(std::int32_t* p, Cells v) { std::memcpy(p, &v, sizeof v); }
 
-ZEM_LOOP_BODY Doubles LoadDoubles(const double* p) {
-    Doubles v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-ZEM_LOOP_BODY void StoreDoubles(double* p, Doubles v) { std::memcpy(p, &v, sizeof v); }
-
 // The conversions are written lane by lane: GCC 12 lowers __builtin_convertvector between these
 // sizes in halves, with a shuffle to join them, where this form becomes one instruction.
 ZEM_LOOP_BODY Doubles ToDoubles(Cells v) {
@@ -56,12 +49,9 @@ ZEM_LOOP_BODY Cells TruncateToCells(Doubles v) {
                  static_cast<std::int32_t>(v[2]), static_cast<std::int32_t>(v[3])};
 }
 
-// A mask of 32-bit lanes as a mask of double lanes, and back.
+// A mask of 32-bit lanes as a mask of double lanes. (The way back moves lanes across the
+// register's halves, so selects are made in double lanes instead.)
 ZEM_LOOP_BODY Masks Widen(Cells mask) { return Masks{mask[0], mask[1], mask[2], mask[3]}; }
-ZEM_LOOP_BODY Cells Narrow(Masks mask) {
-    return Cells{static_cast<std::int32_t>(mask[0]), static_cast<std::int32_t>(mask[1]),
-                 static_cast<std::int32_t>(mask[2]), static_cast<std::int32_t>(mask[3])};
-}
 
 ZEM_LOOP_BODY Doubles Splat(double x) { return Doubles{x, x, x, x}; }
 ZEM_LOOP_BODY Cells SplatCells(std::int32_t x) { return Cells{x, x, x, x}; }
@@ -74,13 +64,6 @@ ZEM_LOOP_BODY Doubles Abs(Doubles v) { return v < 0.0 ? -v : v; }
 ZEM_LOOP_BODY Doubles Min(Doubles a, Doubles b) { return a < b ? a : b; }
 ZEM_LOOP_BODY Doubles Max(Doubles a, Doubles b) { return a > b ? a : b; }
 
-// Whether any lane of a mask is set.
-ZEM_LOOP_BODY bool Any(Cells mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) != 0; }
-
-}  // namespace zem::lanes
-
-namespace zem::lanes {
-
 // a / b of whole doubles with |a| < 2^52 and 0 < |b| < 2^52, clamped to lo .. hi (whole bounds
 // within 32 bits): truncated, it is the integer quotient clamped, since the correctly rounded
 // quotient truncates to the integer one (see quotient.h) and clamping to whole bounds commutes
@@ -89,10 +72,6 @@ namespace zem::lanes {
 ZEM_LOOP_BODY Doubles ClampedQuotient(Doubles a, Doubles b, double lo, double hi) {
     return Max(Min(a / b, Splat(hi)), Splat(lo));
 }
-
-}  // namespace zem::lanes
-
-namespace zem::lanes {
 
 using Longs = Masks;  // also four 64-bit integers
 

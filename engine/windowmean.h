@@ -17,7 +17,7 @@ namespace zem {
 constexpr std::size_t kWindowPadded = kDays + lanes::kLanes;
 
 // means[i] := the mean of values[max(0, i - m + 1) .. i], truncated, for i < count <= kDays and
-// 1 <= m < 2^20, given reciprocal = lanes::ReciprocalAbove(m): for values whose window sums lie
+// 2 <= m < 2^20, given reciprocal = lanes::ReciprocalAbove(m): for values whose window sums lie
 // below 2^51 and whose means lie below 2^31 in magnitude. The prefix sums run in one serial
 // pass; a full window then divides by the reciprocal of m rounded up, four at a time (exact, see
 // lanes::ReciprocalAbove), and the first m - 1 divide by their own length, correctly rounded.
