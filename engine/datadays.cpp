@@ -106,8 +106,8 @@ void AddVolumeSums(DaySeries& s) {
 
 namespace {
 
-// Extremes of windows up to kDays values long, over a copy of the values with kDays neutral
-// values in front (the lowest int for a high, the highest for a low), so that a window cut short
+// Extremes of windows up to kDays values long, over a copy of the values with neutral values in
+// front (the lowest int for a high, the highest for a low), so that a window cut short
 // by the first value needs no case of its own.
 constexpr std::size_t kPadding = kDays;
 using PaddedValues = std::array<std::int32_t, kPadding + kDays>;
@@ -128,10 +128,12 @@ ZEM_LOOP_BODY void WindowExtremes(std::span<const std::int32_t> v, std::size_t w
                                   Extreme extreme) {
     const std::size_t n = v.size();
     const std::size_t end = kPadding + n;
+    // No pass looks back further than w - 1 values, so only the last w of the padding are read.
     PaddedValues a;
     PaddedValues b;
-    std::fill(a.begin(), a.begin() + kPadding, neutral);
-    std::fill(b.begin(), b.begin() + kPadding, neutral);
+    const auto padFrom = static_cast<std::ptrdiff_t>(kPadding - w);
+    std::fill(a.begin() + padFrom, a.begin() + kPadding, neutral);
+    std::fill(b.begin() + padFrom, b.begin() + kPadding, neutral);
     std::copy(v.begin(), v.end(), a.begin() + kPadding);
     PaddedValues* cur = &a;
     PaddedValues* next = &b;
