@@ -26,14 +26,6 @@ namespace {
 // entries past it (padding, never stored into a row).
 constexpr std::size_t kPadded = kRowLength + lanes::kLanes;
 
-// ClampToCell(trunc(q)) of four quotients of any value, as cells: truncating a value clamped to
-// the cells' integer bounds is clamping the truncated value.
-ZEM_LOOP_BODY lanes::Cells ClampedCells(lanes::Doubles q) {
-    const lanes::Doubles cell =
-        lanes::Max(lanes::Min(q, lanes::Splat(kCellMax)), lanes::Splat(kCellMin));
-    return lanes::TruncateToCells(cell);
-}
-
 // ClampToCell(trunc(q)) of four quotients that truncate to 32-bit integers (a mean of 32-bit
 // cells lies between the least and the greatest of them): the clamp in integer lanes, which the
 // copy for any x86-64 has and does not have for doubles.
@@ -162,7 +154,8 @@ ZEM_LOOP_BODY void WeightedMeansBody(const std::int64_t* p0, const std::int64_t*
                                  (days - index) * lanes::ExactDoubles(lanes::LoadLongs(p0 + j + 1));
         const lanes::Doubles weights =
             (index + lanes::Splat(1)) * (days + days - index) * lanes::Splat(0.5);
-        lanes::StoreCells(value + j, ClampedCells(w / weights));
+        lanes::StoreCells(value + j, lanes::TruncateToCells(
+                                         lanes::ClampedQuotient(w, weights, kCellMin, kCellMax)));
         index += step;
     }
     j = std::max(from, rampEnd);

@@ -9,7 +9,6 @@
 #include "engine/datadays.h"
 #include "engine/families.h"
 #include "engine/lanes.h"
-#include "engine/quotient.h"
 #include "engine/windowmean.h"
 
 namespace zem {

@@ -5,7 +5,6 @@
 #include "engine/datadays.h"
 #include "engine/families.h"
 #include "engine/lanes.h"
-#include "engine/quotient.h"
 
 namespace zem {
 namespace {
